@@ -1,0 +1,45 @@
+# Entry points for people and CI. Each target first makes sure the build's packages are there.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: setup run test bench fuzz format assets clean
+
+setup:
+	@bash scripts/setup.sh
+
+build/release/stonewake: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target stonewake
+
+# Opens the game window; without a display it says so and plays headless instead.
+run: build/release/stonewake
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		build/release/stonewake $(ARGS); \
+	else \
+		echo "stonewake: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless for 600 frames"; \
+		build/release/stonewake --headless --frames 600 $(ARGS); \
+	fi
+
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+test: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+bench: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 $(ARGS); done
+
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@for f in build/fuzz/fuzz/fuzz_*; do echo "== $$f"; mkdir -p build/fuzz/corpus/$$(basename $$f); \
+		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus/$$(basename $$f) fuzz/seeds/$$(basename $$f) || exit 1; done
+
+format:
+	@find engine game tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

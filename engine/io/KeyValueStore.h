@@ -1,0 +1,59 @@
+// The persistent key-value store the game keeps its progress in: integers and texts under
+// text keys. Every set is durable when it returns; a batch groups many writes into one
+// atomic commit. Backends: SQLite on disk, and an in-memory one for tests.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class KeyValueStore {
+public:
+    struct Entry {
+        std::string key;
+        std::optional<int> intValue;
+        std::optional<std::string> textValue;
+    };
+
+    virtual ~KeyValueStore() = default;
+
+    virtual int getInt(const std::string& key, int defaultValue) = 0;
+    virtual std::string getText(const std::string& key, const std::string& defaultValue) = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setText(const std::string& key, const std::string& value) = 0;
+    virtual void remove(const std::string& key) = 0;
+    virtual bool contains(const std::string& key) = 0;
+
+    /// Groups the writes until commitBatch() into one transaction. Nested calls nest.
+    virtual void beginBatch() = 0;
+    virtual void commitBatch() = 0;
+    /// Drops every write since the outermost beginBatch().
+    virtual void rollbackBatch() = 0;
+
+    /// Every key with its value, sorted by key (for --dump-store and tests).
+    virtual std::vector<Entry> entries() = 0;
+};
+
+/// Opens (or creates) the SQLite store at path. A file that cannot be opened or fails its
+/// integrity check is logged, renamed aside (never deleted) and replaced by a fresh store.
+std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path);
+std::unique_ptr<KeyValueStore> makeMemoryStore();
+
+/// RAII batch: commits on scope exit unless rollback() was called.
+class StoreBatch {
+public:
+    explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.beginBatch(); }
+    ~StoreBatch();
+    void rollback();
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    KeyValueStore& store_;
+    bool done_ = false;
+};
+
+} // namespace eng
