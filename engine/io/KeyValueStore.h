@@ -20,6 +20,9 @@ public:
 
     virtual ~KeyValueStore() = default;
 
+    /// A key holds one value: setting an integer replaces a text under the key and the other
+    /// way round. getInt of a text reads it as atoi does; getText of an integer gives its
+    /// decimal text; a missing key gives the default.
     virtual int getInt(const std::string& key, int defaultValue) = 0;
     virtual std::string getText(const std::string& key, const std::string& defaultValue) = 0;
     virtual void setInt(const std::string& key, int value) = 0;
@@ -27,10 +30,13 @@ public:
     virtual void remove(const std::string& key) = 0;
     virtual bool contains(const std::string& key) = 0;
 
-    /// Groups the writes until commitBatch() into one transaction. Nested calls nest.
+    /// Groups the writes until commitBatch() into one transaction. Nested calls nest: only the
+    /// outermost commit writes. A commit or rollback without an open batch is logged and ignored.
     virtual void beginBatch() = 0;
     virtual void commitBatch() = 0;
-    /// Drops every write since the outermost beginBatch().
+    /// Drops every write since the outermost beginBatch(). Called inside a nested batch, it
+    /// dooms the whole batch: the batch stays open until the outermost end, which then drops
+    /// every write of it, so a batch is all or nothing.
     virtual void rollbackBatch() = 0;
 
     /// Every key with its value, sorted by key (for --dump-store and tests).

@@ -30,11 +30,12 @@ public:
     Type type() const;
     bool isNone() const { return type() == Type::None; }
 
-    /// The stored text, or empty text for any other kind.
-    const std::string& asString() const;
-    /// The stored integer (a real is truncated, a boolean is 0/1), or 0 for any other kind.
+    /// The stored text, an integer's decimal text, or empty text for any other kind.
+    std::string asString() const;
+    /// The stored integer (a real is truncated, a boolean is 0/1, a text is read as atoi
+    /// reads it), or 0 for any other kind.
     int asInt() const;
-    /// The stored real or integer, or 0.0 for any other kind.
+    /// The stored real or integer (a text is read as atof reads it), or 0.0 for any other kind.
     double asDouble() const;
     /// The stored boolean (or a non-zero number), false otherwise.
     bool asBool() const;
