@@ -1,2 +1,99 @@
-// stonewake: the game's entry point (filled in with the engine core).
-int main() { return 0; }
+// stonewake: parse the command line, set up the engine's services and run the game.
+#include "engine/core/AppRunner.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/CommandLine.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::string executableDir() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) {
+        return ".";
+    }
+    buf[n] = '\0';
+    return std::filesystem::path(buf).parent_path().string();
+}
+
+std::string findAssets(const std::string& requested) {
+    if (!requested.empty()) {
+        return requested;
+    }
+    std::error_code ec;
+    const std::string beside = executableDir() + "/assets";
+    if (std::filesystem::is_directory(beside, ec)) {
+        return beside;
+    }
+    return STONEWAKE_SOURCE_ASSETS;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!cl.parse(argc, argv, error)) {
+        std::fprintf(stderr, "stonewake: %s\n%s", error.c_str(), CommandLine::usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    eng::LogLevel level;
+    if (!eng::parseLogLevel(cl.logLevel, level)) {
+        std::fprintf(stderr, "stonewake: --log-level: expected error, warn, info or debug\n");
+        return 2;
+    }
+    eng::setLogLevel(level);
+
+    const std::string dataDir = cl.dataDir.empty() ? CommandLine::defaultDataDir() : cl.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "stonewake: cannot create the data dir %s: %s\n", dataDir.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+    eng::setLogFile(dataDir + "/stonewake.log");
+    eng::FileUtils::setAssetsRoot(findAssets(cl.assets));
+
+    if (!cl.today.empty()) {
+        eng::Clock::Date date;
+        if (!eng::Clock::parseDate(cl.today, date)) {
+            std::fprintf(stderr, "stonewake: --today: expected YYYYMMDD, got %s\n", cl.today.c_str());
+            return 2;
+        }
+        eng::Clock::setToday(date);
+    }
+    if (cl.seed) {
+        eng::Random::seed(*cl.seed);
+    }
+
+    bool headless = cl.run.headless;
+    if (!headless && !eng::hasDisplay()) {
+        ENG_LOG_WARN("no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
+        headless = true;
+    }
+    std::unique_ptr<eng::Platform> platform = headless ? eng::makeHeadlessPlatform() : eng::makeSdlPlatform();
+    if (!platform->init({})) {
+        ENG_LOG_WARN("the window could not be opened: running headless");
+        platform = eng::makeHeadlessPlatform();
+        platform->init({});
+    }
+    eng::RunOptions run = cl.run;
+    run.headless = platform->isHeadless();
+    AppDelegate app;
+    const int status = eng::AppRunner::run(app, *platform, run);
+    platform->shutdown();
+    return status;
+}

@@ -21,7 +21,9 @@ Clock::Date Clock::today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void Clock::setToday(Date date) { g_fixedDate = date; }
+void Clock::setToday(Date date) {
+    g_fixedDate = date;
+}
 
 bool Clock::parseDate(const std::string& text, Date& out) {
     if (text.size() != 8) {
@@ -49,7 +51,9 @@ Clock::TimeOfDay Clock::now() {
     return {static_cast<int64_t>(tv.tv_sec), static_cast<int64_t>(tv.tv_usec)};
 }
 
-void Clock::setNow(TimeOfDay t) { g_fixedNow = t; }
+void Clock::setNow(TimeOfDay t) {
+    g_fixedNow = t;
+}
 
 void Clock::reset() {
     g_fixedDate = {};

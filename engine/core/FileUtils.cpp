@@ -14,8 +14,12 @@ std::string& root() {
 }
 } // namespace
 
-void FileUtils::setAssetsRoot(const std::string& dir) { root() = dir; }
-const std::string& FileUtils::assetsRoot() { return root(); }
+void FileUtils::setAssetsRoot(const std::string& dir) {
+    root() = dir;
+}
+const std::string& FileUtils::assetsRoot() {
+    return root();
+}
 
 std::string FileUtils::fullPath(const std::string& path) {
     if (path.empty() || path[0] == '/') {

@@ -4,6 +4,7 @@
 // running update.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace eng {

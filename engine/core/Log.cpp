@@ -31,12 +31,18 @@ const char* levelName(LogLevel level) {
 }
 } // namespace
 
-void setLogLevel(LogLevel level) { state().level = level; }
-LogLevel logLevel() { return state().level; }
+void setLogLevel(LogLevel level) {
+    state().level = level;
+}
+LogLevel logLevel() {
+    return state().level;
+}
 
 bool parseLogLevel(const std::string& text, LogLevel& out) {
-    static const std::pair<const char*, LogLevel> names[] = {
-        {"error", LogLevel::Error}, {"warn", LogLevel::Warn}, {"info", LogLevel::Info}, {"debug", LogLevel::Debug}};
+    static const std::pair<const char*, LogLevel> names[] = {{"error", LogLevel::Error},
+                                                             {"warn", LogLevel::Warn},
+                                                             {"info", LogLevel::Info},
+                                                             {"debug", LogLevel::Debug}};
     for (const auto& [name, level] : names) {
         if (text == name) {
             out = level;

@@ -18,14 +18,24 @@ uint64_t Random::step() {
     return g_state;
 }
 
-long Random::nextInt31() { return static_cast<long>(step() >> 17); }
+long Random::nextInt31() {
+    return static_cast<long>(step() >> 17);
+}
 
-double Random::nextHalfOpen() { return static_cast<double>(step()) / static_cast<double>(1ULL << 48); }
+double Random::nextHalfOpen() {
+    return static_cast<double>(step()) / static_cast<double>(1ULL << 48);
+}
 
-double Random::nextClosed() { return static_cast<double>(nextInt31()) / 2147483647.0; }
+double Random::nextClosed() {
+    return static_cast<double>(nextInt31()) / 2147483647.0;
+}
 
-double Random::nextMinus1To1() { return nextClosed() * 2.0 - 1.0; }
+double Random::nextMinus1To1() {
+    return nextClosed() * 2.0 - 1.0;
+}
 
-uint64_t Random::state() { return g_state; }
+uint64_t Random::state() {
+    return g_state;
+}
 
 } // namespace eng

@@ -1,0 +1,123 @@
+#include "engine/core/AppRunner.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/InputScript.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+constexpr int kMaxStepsPerLoop = 4;
+}
+
+bool parseScreenshotOption(const std::string& text, std::pair<long, std::string>& out) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) {
+        return false;
+    }
+    const std::string frame = text.substr(0, colon);
+    if (frame.find_first_not_of("0123456789") != std::string::npos || frame.size() > 9) {
+        return false;
+    }
+    out = {std::stol(frame), text.substr(colon + 1)};
+    return true;
+}
+
+int AppRunner::run(Application& app, Platform& platform, const RunOptions& options) {
+    Director& director = *Director::getInstance();
+    InputScript script;
+    bool scripted = false;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        if (!script.load(options.inputScript, error)) {
+            ENG_LOG_ERROR("%s", error.c_str());
+            return 3;
+        }
+        scripted = true;
+    }
+    director.setLifecycleHandlers([&app] { app.applicationDidEnterBackground(); },
+                                  [&app] { app.applicationWillEnterForeground(); });
+    if (!app.applicationDidFinishLaunching()) {
+        director.reset();
+        return 1;
+    }
+
+    Renderer renderer;
+    int status = 0;
+    long frame = 0;
+    double last = platform.seconds();
+    double owed = 0.0;
+    auto runOneFrame = [&]() -> bool {
+        if (scripted &&
+            script.beforeFrame(static_cast<unsigned long>(frame), director) == InputScript::Status::Failed) {
+            status = 3;
+            return false;
+        }
+        director.stepFrame();
+        for (const auto& [at, path] : options.screenshots) {
+            if (at == frame) {
+                director.buildDrawList(renderer);
+                Image image;
+                if (platform.renderToImage(renderer, image) && savePng(path, image)) {
+                    ENG_LOG_INFO("screenshot of frame %ld saved to %s", frame, path.c_str());
+                } else {
+                    ENG_LOG_ERROR("screenshot of frame %ld to %s failed", frame, path.c_str());
+                }
+            }
+        }
+        ++frame;
+        if (options.frames >= 0 && frame >= options.frames) {
+            return false;
+        }
+        if (scripted && options.exitAtEnd && script.status() == InputScript::Status::Done) {
+            return false;
+        }
+        return !director.isEnding();
+    };
+
+    bool going = true;
+    while (going) {
+        platform.pollEvents(director);
+        if (platform.quitRequested() || director.isEnding()) {
+            break;
+        }
+        if (platform.isHeadless()) {
+            going = runOneFrame();
+            director.buildDrawList(renderer);
+            continue;
+        }
+        if (director.isInBackground()) {
+            platform.sleep(0.02);
+            last = platform.seconds();
+            continue;
+        }
+        const double now = platform.seconds();
+        owed += now - last;
+        last = now;
+        int steps = std::min(static_cast<int>(owed / Director::kFrameInterval), kMaxStepsPerLoop);
+        if (steps == 0) {
+            platform.sleep(0.001);
+            continue;
+        }
+        owed -= steps * Director::kFrameInterval;
+        if (owed > Director::kFrameInterval * kMaxStepsPerLoop) {
+            owed = 0.0; // a stall (loading, a dragged window): drop it rather than race to catch up
+        }
+        while (steps-- > 0 && going) {
+            going = runOneFrame();
+        }
+        director.buildDrawList(renderer);
+        platform.present(renderer);
+    }
+    app.applicationWillTerminate();
+    director.reset();
+    return status;
+}
+
+} // namespace eng

@@ -1,0 +1,43 @@
+// No window, no audio device: frames run as fast as they can and become pixels only when a
+// screenshot is asked for.
+#include "engine/platform/Platform.h"
+#include "engine/platform/SoftwareCanvas.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace eng {
+
+namespace {
+
+class HeadlessPlatform : public Platform {
+public:
+    bool init(const PlatformConfig&) override { return true; }
+    void pollEvents(Director&) override {}
+    bool quitRequested() const override { return false; }
+    bool isHeadless() const override { return true; }
+    void present(const Renderer&) override {}
+    bool renderToImage(const Renderer& list, Image& out) override {
+        if (!canvas_) {
+            canvas_ = std::make_unique<SoftwareCanvas>();
+        }
+        return canvas_->render(list, out);
+    }
+    double seconds() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void sleep(double s) override { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+    void shutdown() override { canvas_.reset(); }
+
+private:
+    std::unique_ptr<SoftwareCanvas> canvas_;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makeHeadlessPlatform() {
+    return std::make_unique<HeadlessPlatform>();
+}
+
+} // namespace eng

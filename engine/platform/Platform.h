@@ -1,0 +1,53 @@
+// The window, input and pixels of the machine we run on. Two backends: an SDL window (with a
+// GPU or software renderer) and a headless one with no window and no audio device, which still
+// renders a frame in software into memory for screenshots.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Director;
+class Renderer;
+struct Image;
+
+struct PlatformConfig {
+    int windowWidth = 800;
+    int windowHeight = 480;
+    std::string title = "My Game";
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual bool init(const PlatformConfig& config) = 0;
+    /// Hands the window's input to the director as key codes and design-space touches, and
+    /// reports minimise/restore as background/foreground.
+    virtual void pollEvents(Director& director) = 0;
+    virtual bool quitRequested() const = 0;
+    virtual bool isHeadless() const = 0;
+    /// Shows the frame (headless: nothing).
+    virtual void present(const Renderer& renderer) = 0;
+    /// Renders the draw list at the design size in software.
+    virtual bool renderToImage(const Renderer& renderer, Image& out) = 0;
+    /// Monotonic seconds.
+    virtual double seconds() = 0;
+    virtual void sleep(double seconds) = 0;
+    virtual void shutdown() = 0;
+};
+
+std::unique_ptr<Platform> makeSdlPlatform();
+std::unique_ptr<Platform> makeHeadlessPlatform();
+/// Whether a window can be opened here (a display is set).
+bool hasDisplay();
+
+struct KeyMapRow {
+    const char* physical;
+    int code;
+};
+/// The key map as text (physical key, game key code), for the settings panel.
+const KeyMapRow* keyMapRows(size_t& count);
+
+} // namespace eng

@@ -1,0 +1,207 @@
+// The desktop window: SDL video with a GPU renderer when there is one, keyboard, mouse,
+// touch and game controllers as the remote.
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeyMap.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdlDrawer.h"
+#include "engine/platform/SoftwareCanvas.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <memory>
+
+namespace eng {
+
+namespace {
+
+class SdlPlatform : public Platform {
+public:
+    ~SdlPlatform() override { shutdown(); }
+
+    bool init(const PlatformConfig& config) override {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+            ENG_LOG_ERROR("window: SDL_Init failed: %s", SDL_GetError());
+            return false;
+        }
+        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   config.windowWidth, config.windowHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            ENG_LOG_ERROR("window: cannot open a window: %s", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            ENG_LOG_WARN("window: no accelerated renderer (%s), drawing in software", SDL_GetError());
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            ENG_LOG_ERROR("window: no renderer: %s", SDL_GetError());
+            return false;
+        }
+        drawer_ = std::make_unique<SdlDrawer>(renderer_);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            openController(i);
+        }
+        return true;
+    }
+
+    void pollEvents(Director& director) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            handle(director, e);
+        }
+    }
+
+    bool quitRequested() const override { return quit_; }
+    bool isHeadless() const override { return false; }
+
+    void present(const Renderer& list) override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        drawer_->draw(list, w, h);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool renderToImage(const Renderer& list, Image& out) override {
+        if (!canvas_) {
+            canvas_ = std::make_unique<SoftwareCanvas>();
+        }
+        return canvas_->render(list, out);
+    }
+
+    double seconds() override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    void sleep(double s) override { SDL_Delay(static_cast<Uint32>(s * 1000.0)); }
+
+    void shutdown() override {
+        canvas_.reset();
+        drawer_.reset();
+        for (SDL_GameController* c : controllers_) {
+            SDL_GameControllerClose(c);
+        }
+        controllers_.clear();
+        if (renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        if (window_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        }
+    }
+
+private:
+    void openController(int index) {
+        if (SDL_IsGameController(index)) {
+            if (SDL_GameController* c = SDL_GameControllerOpen(index)) {
+                controllers_.push_back(c);
+            }
+        }
+    }
+
+    Vec2 toDesign(float windowX, float windowY) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {windowX * Director::kDesignWidth / static_cast<float>(w),
+                (static_cast<float>(h) - windowY) * Director::kDesignHeight / static_cast<float>(h)};
+    }
+
+    void handle(Director& director, const SDL_Event& e) {
+        using Phase = EventDispatcher::TouchPhase;
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                director.enterBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                director.enterForeground();
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                fullscreen_ = !fullscreen_;
+                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            } else if (int code = keyCodeForKeyboard(e.key.keysym.sym)) {
+                // Held keys repeat as further presses, as a remote does.
+                director.queueKey(code, e.type == SDL_KEYDOWN);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (int code = keyCodeForControllerButton(e.cbutton.button)) {
+                director.queueKey(code, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                director.queueTouch(0, Phase::Began,
+                                    toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+                director.queueTouch(0, Phase::Moved,
+                                    toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = false;
+                director.queueTouch(0, Phase::Ended,
+                                    toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began
+                                : e.type == SDL_FINGERUP ? Phase::Ended
+                                                         : Phase::Moved;
+            const Vec2 p{e.tfinger.x * Director::kDesignWidth,
+                         (1.0f - e.tfinger.y) * Director::kDesignHeight};
+            // Finger ids start above the mouse's touch id 0.
+            director.queueTouch(static_cast<int>(e.tfinger.fingerId % 1000) + 1, phase, p);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawer> drawer_;
+    std::unique_ptr<SoftwareCanvas> canvas_;
+    std::vector<SDL_GameController*> controllers_;
+    bool quit_ = false;
+    bool fullscreen_ = false;
+    bool mouseDown_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makeSdlPlatform() {
+    return std::make_unique<SdlPlatform>();
+}
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+} // namespace eng

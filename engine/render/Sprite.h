@@ -1,0 +1,41 @@
+// A textured rectangle: a whole image or a part of it. Its content size is the size of that
+// part; colour and opacity tint it.
+#pragma once
+
+#include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
+
+#include <string>
+
+namespace eng {
+
+class Texture;
+
+class Sprite : public Node {
+public:
+    /// From an image file of the assets; null (logged) when it cannot be loaded.
+    static Sprite* create(const std::string& file);
+    static Sprite* createWithTexture(Texture* texture);
+    /// rect in image pixels, origin at the top-left of the image.
+    static Sprite* createWithTexture(Texture* texture, const Rect& rect);
+
+    void setTexture(Texture* texture);
+    Texture* getTexture() const { return texture_; }
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return rect_; }
+    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    BlendMode getBlendMode() const { return blend_; }
+
+    void draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) override;
+
+protected:
+    Sprite();
+    ~Sprite() override;
+    bool initWithTexture(Texture* texture, const Rect& rect);
+
+    Texture* texture_ = nullptr;
+    Rect rect_;
+    BlendMode blend_ = BlendMode::Alpha;
+};
+
+} // namespace eng

@@ -1,0 +1,27 @@
+// Textures by file path, so sheets, batches and widgets naming one file share one texture.
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    /// The texture of an assets file, loaded on first use; null (logged) when it cannot be read.
+    Texture* addImage(const std::string& path);
+    Texture* getTexture(const std::string& path) const;
+    void removeTexture(const std::string& path);
+    void removeAll();
+    /// Images loaded after this is set are taken to carry premultiplied alpha.
+    void setPremultipliedAlphaForNextLoads(bool on) { premultiplied_ = on; }
+
+private:
+    std::map<std::string, Texture*> textures_;
+    bool premultiplied_ = false;
+};
+
+} // namespace eng
