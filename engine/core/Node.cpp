@@ -161,10 +161,9 @@ void Node::setColor(const Color3B& color) {
 }
 
 DrawState Node::childState(const DrawState& parentState) const {
-    return {parentState.opacity * (static_cast<float>(opacity_) / 255.0f),
-            parentState.red * (static_cast<float>(color_.r) / 255.0f),
-            parentState.green * (static_cast<float>(color_.g) / 255.0f),
-            parentState.blue * (static_cast<float>(color_.b) / 255.0f)};
+    // Opacity cascades down the tree; colour tints only the node's own drawing.
+    return {parentState.opacity * (static_cast<float>(opacity_) / 255.0f), static_cast<float>(color_.r) / 255.0f,
+            static_cast<float>(color_.g) / 255.0f, static_cast<float>(color_.b) / 255.0f};
 }
 
 void Node::addChild(Node* child) {
@@ -426,15 +425,16 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, const DrawStat
         return;
     }
     const Affine world = parentToWorld * getNodeToParentTransform();
-    const DrawState state = childState(parentState);
+    const DrawState own = childState(parentState);
+    const DrawState forChildren{own.opacity};
     sortAllChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
-        children_[i]->visit(renderer, world, state);
+        children_[i]->visit(renderer, world, forChildren);
     }
-    draw(renderer, world, state);
+    draw(renderer, world, own);
     for (; i < children_.size(); ++i) {
-        children_[i]->visit(renderer, world, state);
+        children_[i]->visit(renderer, world, forChildren);
     }
 }
 

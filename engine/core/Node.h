@@ -1,5 +1,6 @@
 // The scene-graph node: a transform (position, anchor, scale, rotation, skew), appearance
-// (visible, opacity and colour that cascade to the children), children ordered by local z,
+// (visible; opacity, which cascades to the children; colour, which tints only the node itself),
+// children ordered by local z,
 // a tag and a name, and the timers, actions and input listeners that belong to it.
 //
 // Children are retained by their parent. Removing a child with cleanup stops its actions and
@@ -19,7 +20,8 @@ class Action;
 class EventListener;
 class Renderer;
 
-/// What a parent hands down while drawing: the cascaded opacity and colour.
+/// What a node draws with: the opacity cascaded from its ancestors times its own, and its own
+/// colour (colour does not cascade).
 struct DrawState {
     float opacity = 1.0f; // 0..1
     float red = 1.0f, green = 1.0f, blue = 1.0f;
