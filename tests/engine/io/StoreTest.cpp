@@ -144,7 +144,9 @@ TEST_P(StoreContract, UnmatchedBatchEndIsIgnored) {
 }
 
 std::vector<Backend> backends() {
-    return {Backend{"memory", [](const std::string&) { return eng::makeMemoryStore(); }}};
+    return {
+        Backend{"memory", [](const std::string&) { return eng::makeMemoryStore(); }},
+        Backend{"sqlite", [](const std::string& dir) { return eng::openSqliteStore(dir + "/progress.db"); }}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, testing::ValuesIn(backends()),
