@@ -1,0 +1,40 @@
+// The game's sounds by number: the two background tracks, then the effects. Any other
+// number is ignored by MusicPlay.
+#pragma once
+
+enum MusicType : int {
+    MUSIC_ZHANDOU = 0, // battle track
+    MUSIC_BEIJING = 1, // menu track
+    MUSIC_SHENGLI = 2,
+    MUSIC_SHIBAI = 3,
+    MUSIC_SKILL_1 = 4,
+    MUSIC_SKILL_2 = 5,
+    MUSIC_SKILL_3 = 6,
+    MUSIC_BUQIANGBIN = 7,
+    MUSIC_CHANGQIANGBIN = 8,
+    MUSIC_DADAOBIN = 9,
+    MUSIC_PAOBIN = 10,
+    MUSIC_YINGXIONGGONGJI1 = 11,
+    MUSIC_YINGXIONGGONGJI2 = 12,
+    MUSIC_BOSS1JINENG = 13,
+    MUSIC_BOSS2JINENG = 14,
+    MUSIC_BOSS3JINENG = 15,
+    MUSIC_MAN_DEAD = 16,
+    MUSIC_MAN_HURT = 17,
+    MUSIC_ZHANZHIQIAN = 18,
+    MUSIC_ZHAN = 19,
+    MUSIC_UI = 20,
+    MUSIC_TONGYONG = 21,
+    MUSIC_SHIQUJINTIAO = 22,
+    MUSIC_SHIQUMANTOU = 23,
+    MUSIC_ZB = 24,
+    MUSIC_YINGXIONGCHONGFENGQIANG = 25,
+    MUSIC_JIATELIN = 26,
+    MUSIC_YINGXIONGDAPAOGONGJI = 27,
+    MUSIC_BOSSCHUCHANG = 28,
+    MUSIC_YONGBINGSIWANG = 29,
+    MUSIC_SHITOUGUNLUO = 30,
+    MUSIC_CHENGMENDAOTA = 31,
+    MUSIC_BAOZHA = 32,
+    MUSIC_COUNT = 33,
+};
