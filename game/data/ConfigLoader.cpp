@@ -24,11 +24,11 @@ void readFields(const eng::Value& dict, R& record, std::span<const Field<std::ty
     for (const Field<R>& field : fields) {
         const eng::Value& value = dict[field.key];
         if (auto* i = std::get_if<int R::*>(&field.member)) {
-            record.*(*i) = ConfigLoader::toInt(value);
+            record.*(*i) = value.asInt();
         } else if (auto* f = std::get_if<float R::*>(&field.member)) {
             record.*(*f) = ConfigLoader::toScale(value);
         } else {
-            record.*std::get<std::string R::*>(field.member) = ConfigLoader::toText(value);
+            record.*std::get<std::string R::*>(field.member) = value.asString();
         }
     }
 }
@@ -38,10 +38,11 @@ eng::Value readFile(const char* path) {
 }
 
 // A named dictionary of a file. A missing one is an error of the content, but loading goes
-// on: its records read as zeros and empty texts.
+// on: its records read as zeros and empty texts. A file that could not be read at all has
+// been reported by the reader already, once.
 const eng::Value& dictionary(const eng::Value& root, const std::string& key, const char* path) {
     const eng::Value& dict = root[key];
-    if (dict.type() != eng::Value::Type::Dict) {
+    if (dict.type() != eng::Value::Type::Dict && !root.asDict().empty()) {
         ENG_LOG_ERROR("%s: dictionary %s is missing", path, key.c_str());
     }
     return dict;
@@ -266,25 +267,45 @@ const Field<G> kGuideTextFields[] = {
     {"TEXT_TASK3_BING2", &G::TEXT_TASK3_BING2},
 };
 
+using T = TaskRecord;
+// The plain fields of a task; the count, the waves and the road are read apart.
+const Field<T> kTaskFields[] = {
+    {"SCENE", &T::SCENE},
+    {"TASK", &T::TASK},
+    {"INTRO", &T::INTRO},
+    {"GAMETYPE", &T::GAMETYPE},
+    {"WAVEINTERVAL", &T::WAVEINTERVAL},
+    {"MAPTYPE", &T::MAPTYPE},
+    {"2GAI3", &T::_2GAI3},
+    {"BIAOTI", &T::BIAOTI},
+    {"BIAOTISHUOMING", &T::BIAOTISHUOMING},
+    {"ZHURENWU", &T::ZHURENWU},
+    {"CANSHU", &T::CANSHU},
+    {"SHUOMING", &T::SHUOMING},
+    {"ZIRENWU1", &T::ZIRENWU1},
+    {"ZIRENWU2", &T::ZIRENWU2},
+    {"CANSHU1", &T::CANSHU1},
+    {"CANSHU2", &T::CANSHU2},
+    {"SHUOMING1", &T::SHUOMING1},
+    {"SHUOMING2", &T::SHUOMING2},
+};
+
 // Loads the records prefix + first ... of one family from a file's root dictionary.
 template <class R>
-void readFamily(const eng::Value& root, const char* path, const char* prefix, int first, R* records, int count,
-                std::span<const Field<std::type_identity_t<R>>> fields) {
+void readFamily(const eng::Value& root, const char* path, const char* prefix, int first, R* records,
+                int count, std::span<const Field<std::type_identity_t<R>>> fields) {
     for (int i = 0; i < count; ++i) {
         readFields(dictionary(root, key(prefix, first + i), path), records[i], fields);
     }
 }
 
-void readTask(const eng::Value& dict, TaskRecord& task, int taskCount, const char* path, const std::string& name) {
-    task.SCENE = ConfigLoader::toInt(dict["SCENE"]);
-    task.TASK = ConfigLoader::toInt(dict["TASK"]);
+void readTask(const eng::Value& dict, TaskRecord& task, int taskCount, const char* path,
+              const std::string& name) {
     // Every task of a scene carries the scene's count, so that no reader can go past the
     // room of the tables whatever a later task's own key says.
     task.TASKMAX = taskCount;
-    task.INTRO = ConfigLoader::toText(dict["INTRO"]);
-    task.GAMETYPE = ConfigLoader::toInt(dict["GAMETYPE"]);
-    task.WAVEINTERVAL = ConfigLoader::toInt(dict["WAVEINTERVAL"]);
-    task.WAVE = ConfigLoader::toInt(dict["WAVE"]);
+    readFields(dict, task, std::span(kTaskFields));
+    task.WAVE = dict["WAVE"].asInt();
     if (task.WAVE < 0) {
         ENG_LOG_ERROR("%s: %s WAVE is %d; using 0", path, name.c_str(), task.WAVE);
         task.WAVE = 0;
@@ -294,56 +315,21 @@ void readTask(const eng::Value& dict, TaskRecord& task, int taskCount, const cha
     task.waveCounts.resize(task.WAVE);
     task.waveLengths.resize(task.WAVE);
     for (int w = 0; w < task.WAVE; ++w) {
-        task.waveTexts[w] = ConfigLoader::toText(dict[key("ENEMY", w + 1)]);
+        task.waveTexts[w] = dict[key("ENEMY", w + 1)].asString();
     }
     for (int w = 0; w < task.WAVE; ++w) {
         ConfigLoader::parsePairs(task.waveTexts[w], task.waveUnits[w], task.waveCounts[w]);
         task.waveLengths[w] = static_cast<int>(task.waveUnits[w].size());
     }
-    task.MAPTYPE = ConfigLoader::toInt(dict["MAPTYPE"]);
-    task._2GAI3 = ConfigLoader::toInt(dict["2GAI3"]);
-    task.ROADMAP = ConfigLoader::toText(dict["ROADMAP"]);
+    task.ROADMAP = dict["ROADMAP"].asString();
     ConfigLoader::parsePairs(task.ROADMAP, task.roadFirst, task.roadSecond);
     task.roadLength = static_cast<int>(task.roadFirst.size());
-    task.BIAOTI = ConfigLoader::toText(dict["BIAOTI"]);
-    task.BIAOTISHUOMING = ConfigLoader::toText(dict["BIAOTISHUOMING"]);
-    task.ZHURENWU = ConfigLoader::toInt(dict["ZHURENWU"]);
-    task.CANSHU = ConfigLoader::toInt(dict["CANSHU"]);
-    task.SHUOMING = ConfigLoader::toText(dict["SHUOMING"]);
-    task.ZIRENWU1 = ConfigLoader::toInt(dict["ZIRENWU1"]);
-    task.ZIRENWU2 = ConfigLoader::toInt(dict["ZIRENWU2"]);
-    task.CANSHU1 = ConfigLoader::toInt(dict["CANSHU1"]);
-    task.CANSHU2 = ConfigLoader::toInt(dict["CANSHU2"]);
-    task.SHUOMING1 = ConfigLoader::toText(dict["SHUOMING1"]);
-    task.SHUOMING2 = ConfigLoader::toText(dict["SHUOMING2"]);
 }
 
 } // namespace
 
-int ConfigLoader::toInt(const eng::Value& value) {
-    if (value.type() != eng::Value::Type::String) {
-        return value.asInt();
-    }
-    // strtol reads what atoi reads, but overflow is defined: it returns the extreme values.
-    long n = std::strtol(value.asString().c_str(), nullptr, 10);
-    if (n > INT_MAX) {
-        return INT_MAX;
-    }
-    if (n < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(n);
-}
-
-std::string ConfigLoader::toText(const eng::Value& value) {
-    if (value.type() == eng::Value::Type::Integer) {
-        return std::to_string(value.asInt());
-    }
-    return value.asString();
-}
-
 float ConfigLoader::toScale(const eng::Value& value) {
-    return static_cast<float>(toInt(value) / 100.0);
+    return static_cast<float>(value.asInt() / 100.0);
 }
 
 void ConfigLoader::parsePairs(const std::string& text, std::vector<int>& first, std::vector<int>& second) {
@@ -364,7 +350,7 @@ void ConfigLoader::loadingGuideData() {
     readFields(dictionary(root, "GUIDE_TEXT", path), GuideData, std::span(kGuideTextFields));
     const eng::Value& talk = dictionary(root, "GUIDE_TALK", path);
     for (size_t i = 0; i < GuideData.GUIDE_TASK1_TALK.size(); ++i) {
-        GuideData.GUIDE_TASK1_TALK[i] = toText(talk[key("GUIDE_TASK1_TALK_", static_cast<int>(i) + 1)]);
+        GuideData.GUIDE_TASK1_TALK[i] = talk[key("GUIDE_TASK1_TALK_", static_cast<int>(i) + 1)].asString();
     }
 }
 
@@ -384,7 +370,7 @@ void ConfigLoader::loadingTaskData() {
     }
     for (int s = 1; s <= kSceneCount; ++s) {
         std::string firstName = "TASK" + std::to_string(s) + "1";
-        int count = clampCount(toInt(dictionary(root, firstName, path)["TASKMAX"]), kTasksPerScene, path,
+        int count = clampCount(dictionary(root, firstName, path)["TASKMAX"].asInt(), kTasksPerScene, path,
                                firstName + " TASKMAX");
         TaskData[s - 1][0].TASKMAX = count;
         for (int t = 1; t <= count; ++t) {
@@ -399,7 +385,8 @@ void ConfigLoader::loadingEnemyData() {
     const char* path = "config/enemy.xml";
     eng::Value root = readFile(path);
     readFamily(root, path, "YONGBING", 1, YongBingData, kTroopCount, std::span(kYongBingFields));
-    readFamily(root, path, "ENEMY", 1, FriendData, kUnitKinds, std::span(kUnitFields).first(kTroopFieldCount));
+    readFamily(root, path, "ENEMY", 1, FriendData, kUnitKinds,
+               std::span(kUnitFields).first(kTroopFieldCount));
     readFamily(root, path, "ENEMY", 11, EnemyData, kUnitKinds, std::span(kUnitFields));
     readFamily(root, path, "ENEMY", 21, BigEnemyData, kUnitKinds, std::span(kUnitFields));
     readFamily(root, path, "ENEMY", 51, BossData, kBossesLoaded, std::span(kBossFields));
@@ -424,12 +411,12 @@ void ConfigLoader::loadingTalkData() {
             std::string name = "TALK0" + std::to_string(s) + std::to_string(t);
             const eng::Value& dict = dictionary(root, name, path);
             TalkRecord& talk = TalkData[s - 1][t - 1];
-            talk.MAX = clampCount(toInt(dict["MAX"]), TalkRecord::kMaxLines, path, name + " MAX");
+            talk.MAX = clampCount(dict["MAX"].asInt(), TalkRecord::kMaxLines, path, name + " MAX");
             for (int i = 1; i <= talk.MAX; ++i) {
                 std::string role = key("ROLE", i);
-                talk.roles[i - 1] = toInt(dict[role]);
-                talk.sides[i - 1] = toInt(dict[role + "SIDE"]);
-                talk.texts[i - 1] = toText(dict[key("TEXT", i)]);
+                talk.roles[i - 1] = dict[role].asInt();
+                talk.sides[i - 1] = dict[role + "SIDE"].asInt();
+                talk.texts[i - 1] = dict[key("TEXT", i)].asString();
             }
         }
     }
@@ -440,37 +427,37 @@ void ConfigLoader::loadingMiscData() {
     eng::Value root = readFile(path);
 
     const eng::Value& data = dictionary(root, "DATA", path);
-    enemyThink = toInt(data["ENEMY_THINK"]);
-    enemyHitInterval = toInt(data["ENEMY_HIT_INTERVAL"]);
-    diaoLuoDaoJuData[0] = toInt(data["JINDAI_GAILV"]);
-    diaoLuoDaoJuData[1] = toInt(data["TAOZI_GAILV"]);
-    diaoLuoDaoJuData[2] = toInt(data["JINDAI_ZENGJIA"]);
-    diaoLuoDaoJuData[3] = toInt(data["TAOZI_ZENGJIA"]);
-    guanka_jinbi_base = toInt(data["STAR_JINBI_BASE"]);
-    guanka_jinbi_lv = toInt(data["STAR_JINBI_LV"]);
+    enemyThink = data["ENEMY_THINK"].asInt();
+    enemyHitInterval = data["ENEMY_HIT_INTERVAL"].asInt();
+    diaoLuoDaoJuData[0] = data["JINDAI_GAILV"].asInt();
+    diaoLuoDaoJuData[1] = data["TAOZI_GAILV"].asInt();
+    diaoLuoDaoJuData[2] = data["JINDAI_ZENGJIA"].asInt();
+    diaoLuoDaoJuData[3] = data["TAOZI_ZENGJIA"].asInt();
+    guanka_jinbi_base = data["STAR_JINBI_BASE"].asInt();
+    guanka_jinbi_lv = data["STAR_JINBI_LV"].asInt();
 
     const eng::Value& message = dictionary(root, "MESSAGE", path);
     for (int i = 0; i < 2; ++i) {
-        msgData[i] = toText(message[key("MESSAGE", i + 1)]);
+        msgData[i] = message[key("MESSAGE", i + 1)].asString();
     }
     const eng::Value& star = dictionary(root, "STAR", path);
     for (int i = 0; i < kStarLevels; ++i) {
-        starData[i] = toInt(star[key("STAR", i + 1)]);
+        starData[i] = star[key("STAR", i + 1)].asInt();
     }
     const eng::Value& zs = dictionary(root, "DAOJUZHUANSU", path);
     for (int i = 0; i < kDaoJuCount; ++i) {
-        zsData[i] = toText(zs[key("M", i)]);
+        zsData[i] = zs[key("M", i)].asString();
     }
     const eng::Value& power = dictionary(root, "ENEMY_POWER", path);
     enemyZhanLiHpScale = toScale(power["ZHANLI_HP_SCALE"]);
     enemyZhanLiAttackScale = toScale(power["ZHANLI_ATTACK_SCALE"]);
     enemyZhanLiDefenceScale = toScale(power["ZHANLI_DEFENCE_SCALE"]);
     const eng::Value& words = dictionary(root, "MISC_STRING", path);
-    strMiscDi = toText(words["DI"]);
-    strMiscCeng = toText(words["CENG"]);
+    strMiscDi = words["DI"].asString();
+    strMiscCeng = words["CENG"].asString();
     const eng::Value& loading = dictionary(root, "LOADING", path);
     for (int i = 0; i < kTipCount; ++i) {
-        TipsData[i] = toText(loading[key("TIP", i + 1)]);
+        TipsData[i] = loading[key("TIP", i + 1)].asString();
     }
 }
 
@@ -494,7 +481,7 @@ void ConfigLoader::loadingChengJiuData() {
     readFamily(root, path, "CHENGJIU", 1, ChengJiuData, kChengJiuCount, std::span(kChengJiuFields));
     const eng::Value& rivals = dictionary(root, "PAIHANG", path);
     for (int i = 0; i < kPaiHangCount; ++i) {
-        paihang[i] = toInt(rivals[key("NPC", i + 1)]);
+        paihang[i] = rivals[key("NPC", i + 1)].asInt();
     }
 }
 
@@ -503,11 +490,11 @@ void ConfigLoader::loadingPaiHangData() {
     eng::Value root = readFile(path);
     const eng::Value& scores = dictionary(root, "SCORE", path);
     for (int i = 0; i < kPaiHangCount; ++i) {
-        phScore[i] = toInt(scores[key("score", i + 1)]);
+        phScore[i] = scores[key("score", i + 1)].asInt();
     }
     const eng::Value& names = dictionary(root, "NAME", path);
     for (int i = 0; i < kPhNameCount; ++i) {
-        phName[i] = toText(names[key("Name", i)]);
+        phName[i] = names[key("Name", i)].asString();
     }
 }
 
@@ -529,5 +516,5 @@ void ConfigLoader::loadAll() {
 std::string ConfigLoader::uiGuideText(int stage) {
     const char* path = "config/ui_guide.xml";
     eng::Value root = readFile(path);
-    return toText(dictionary(root, "GUIDE_TEXT", path)[key("guide_", stage)]);
+    return dictionary(root, "GUIDE_TEXT", path)[key("guide_", stage)].asString();
 }

@@ -33,11 +33,6 @@ public:
     /// the file on each call as the overlay needs it.
     static std::string uiGuideText(int stage);
 
-    /// A value as an integer: an integer, or text read the way atoi reads it (out-of-range
-    /// text saturates instead of overflowing); anything missing is 0.
-    static int toInt(const eng::Value& value);
-    /// A value as text: text, or an integer in decimal; anything else is empty.
-    static std::string toText(const eng::Value& value);
     /// An integer percentage as a factor: 150 gives 1.5.
     static float toScale(const eng::Value& value);
     /// Cuts a wave or road text into groups of four characters, each two two-digit numbers;

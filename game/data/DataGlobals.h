@@ -56,8 +56,8 @@ extern SkinRecord HeroDownSkinData[kSkinCount];
 extern DaoJuRecord DaoJuData[kDaoJuCount];
 extern SuiPianRecord SuiPianData[kSuiPianCount];
 extern ChengJiuRecord ChengJiuData[kChengJiuCount];
-extern int paihang[kPaiHangCount]; // combat powers the ranking achievement compares with
-extern int phScore[kPaiHangCount]; // fixed scores of the ranking list
+extern int paihang[kPaiHangCount];       // combat powers the ranking achievement compares with
+extern int phScore[kPaiHangCount];       // fixed scores of the ranking list
 extern std::string phName[kPhNameCount]; // fixed names of the ranking list, from "Name0"
 extern GuideRecord GuideData;
 
@@ -68,7 +68,7 @@ extern int diaoLuoDaoJuData[4]; // gold-bag chance, peach chance, gold-bag and p
 extern int guanka_jinbi_base;   // gold reward of a task: base ...
 extern int guanka_jinbi_lv;     // ... and growth per task
 extern std::string msgData[2];
-extern int starData[kStarLevels]; // levels that earn the first to fifth star
+extern int starData[kStarLevels];       // levels that earn the first to fifth star
 extern std::string zsData[kDaoJuCount]; // exclusive-bonus texts of the four items
 extern float enemyZhanLiHpScale;
 extern float enemyZhanLiAttackScale;
@@ -80,10 +80,10 @@ extern std::string TipsData[kTipCount];
 // ---- Player progress, each mirrored in one persistent key (DataManager) ----
 extern int heroLv;
 extern int heroExp;
-extern int heroXueping; // blood bottles
-extern int heroJinbi;   // gold
-extern int skill2_jihuo, skill3_jihuo, skill4_jihuo; // SkillType 1 to 3 unlocked
-extern int skill1_lv, skill2_lv, skill3_lv;          // levels of SkillType 0 to 2
+extern int heroXueping;                                 // blood bottles
+extern int heroJinbi;                                   // gold
+extern int skill2_jihuo, skill3_jihuo, skill4_jihuo;    // SkillType 1 to 3 unlocked
+extern int skill1_lv, skill2_lv, skill3_lv;             // levels of SkillType 0 to 2
 extern int weapon2_jihuo, weapon3_jihuo, weapon4_jihuo; // WeaponType 1 to 3 unlocked
 extern int passedLevel;
 extern int heroUpSkin2_jihuo, heroUpSkin3_jihuo, heroUpSkin4_jihuo;
@@ -105,13 +105,13 @@ extern int doubleCount; // double-stat charges owned
 extern int canPlaySound;
 
 // ---- Battle state the progress accessors read; the battle sets it ----
-extern int weapon;           // WeaponType in hand; 0 once the weapon table loads
-extern int inShuangBeiDaoJu; // stat multiplier: 2 in a battle that spent a double-stat charge
-extern bool isXunBao;        // the battle is a treasure hunt
-extern int inFightScene;     // battle scenes alive
-extern int renwu_win[2];     // sub-task results of the last battle
-extern int guankaExp;        // experience of the last battle
-extern int jinbiInTask;      // gold of the last battle
+extern int weapon;                    // WeaponType in hand; 0 once the weapon table loads
+extern int inShuangBeiDaoJu;          // stat multiplier: 2 in a battle that spent a double-stat charge
+extern bool isXunBao;                 // the battle is a treasure hunt
+extern int inFightScene;              // battle scenes alive
+extern int renwu_win[2];              // sub-task results of the last battle
+extern int guankaExp;                 // experience of the last battle
+extern int jinbiInTask;               // gold of the last battle
 extern int getBaoWuData[kBaoWuKinds]; // treasure kinds 1 to 7 found in this battle
 
 /// Empties every table and puts every value of this header back to its start value.

@@ -181,7 +181,8 @@ int itemBonus(int i, int DaoJuRecord::*base, int DaoJuRecord::*perLevel) {
 
 int unitPowerStep(float a, float h, float d, int attack, int attackLv, int hp, int hpLv, int defence,
                   int defenceLv, int g, int power) {
-    float sum = a * static_cast<float>(grow(attack, attackLv, g)) + h * static_cast<float>(grow(hp, hpLv, g)) +
+    float sum = a * static_cast<float>(grow(attack, attackLv, g)) +
+                h * static_cast<float>(grow(hp, hpLv, g)) +
                 d * static_cast<float>(grow(defence, defenceLv, g)) + static_cast<float>(power);
     return truncToInt(sum);
 }
@@ -276,8 +277,8 @@ int DataManager::getHeroTotalAttack() {
 
 int DataManager::getHeroTotalDefence() {
     int i = heroDaoJuType;
-    int64_t sum = int64_t{getHeroDefence(0)} + getHeroDownSkinDefence(heroDownSkinType, 0) + getDaoJuDefence(i) +
-                  (getIsTaoZhuang() ? getDaoJuZhuanShuDefence(i) : 0);
+    int64_t sum = int64_t{getHeroDefence(0)} + getHeroDownSkinDefence(heroDownSkinType, 0) +
+                  getDaoJuDefence(i) + (getIsTaoZhuang() ? getDaoJuZhuanShuDefence(i) : 0);
     return clampToInt(sum * inShuangBeiDaoJu);
 }
 
@@ -290,7 +291,8 @@ int DataManager::getHeroTotalBigHit() {
 }
 
 int DataManager::getIsTaoZhuang() {
-    if (heroUpSkinType == heroDownSkinType && heroUpSkinType == heroDaoJuType && inRange(heroDaoJuType, kDaoJuCount)) {
+    if (heroUpSkinType == heroDownSkinType && heroUpSkinType == heroDaoJuType &&
+        inRange(heroDaoJuType, kDaoJuCount)) {
         return heroDaoJuType + 1;
     }
     return 0;
@@ -745,15 +747,15 @@ int DataManager::getChengJiu_Progress(int c) {
     case 3:
         return 1 + set(weapon2_jihuo) + set(weapon3_jihuo) + set(weapon4_jihuo);
     case 4:
-        return 1 + set(heroUpSkin2_jihuo && heroDownSkin2_jihuo) + set(heroUpSkin3_jihuo && heroDownSkin3_jihuo) +
-               set(heroUpSkin4_jihuo && heroDownSkin4_jihuo);
+        return 1 + set(heroUpSkin2_jihuo && heroDownSkin2_jihuo) +
+               set(heroUpSkin3_jihuo && heroDownSkin3_jihuo) + set(heroUpSkin4_jihuo && heroDownSkin4_jihuo);
     case 5:
         return 1 + set(bing2_jihuo) + set(bing3_jihuo) + set(bing4_jihuo);
     case 6:
         return 1 + set(skill2_jihuo) + set(skill3_jihuo);
     case 7:
-        return static_cast<int>(
-            std::count_if(std::begin(DaoJuData), std::end(DaoJuData), [](const DaoJuRecord& r) { return r.count != 0; }));
+        return static_cast<int>(std::count_if(std::begin(DaoJuData), std::end(DaoJuData),
+                                              [](const DaoJuRecord& r) { return r.count != 0; }));
     case 8:
         return heroLv;
     case 9:
@@ -859,12 +861,12 @@ int DataManager::getEnemyPower(int s, int t) {
                     unit = &BigEnemyData[kind - 21];
                 }
                 if (unit) {
-                    power = unitPowerStep(a, h, d, unit->ATTACK, unit->ATTACK_LV, unit->HP, unit->HP_LV, unit->DEFENCE,
-                                          unit->DEFENCE_LV, g, power);
+                    power = unitPowerStep(a, h, d, unit->ATTACK, unit->ATTACK_LV, unit->HP, unit->HP_LV,
+                                          unit->DEFENCE, unit->DEFENCE_LV, g, power);
                 } else if (kind >= 51 && kind <= 53) {
                     const BossRecord& boss = BossData[kind - 51];
-                    power = unitPowerStep(a, h, d, boss.ATTACK, boss.ATTACK_LV, boss.HP, boss.HP_LV, boss.DEFENCE,
-                                          boss.DEFENCE_LV, s, power);
+                    power = unitPowerStep(a, h, d, boss.ATTACK, boss.ATTACK_LV, boss.HP, boss.HP_LV,
+                                          boss.DEFENCE, boss.DEFENCE_LV, s, power);
                 }
             }
         }

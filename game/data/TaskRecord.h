@@ -6,8 +6,8 @@
 #include <vector>
 
 struct TaskRecord {
-    int SCENE = 0; // as written in the file
-    int TASK = 0;  // as written in the file
+    int SCENE = 0;   // as written in the file
+    int TASK = 0;    // as written in the file
     int TASKMAX = 0; // tasks in this scene, 0 to 8
     std::string INTRO;
     int GAMETYPE = 0;
