@@ -1,0 +1,36 @@
+#include "game/data/ConfigLoader.h"
+
+#include "tests/game/data/DataTest.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class ConfigAssetsTest : public DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        eng::FileUtils::setAssetsRoot(STONEWAKE_TEST_ASSETS);
+    }
+};
+
+TEST_F(ConfigAssetsTest, TheGamesOwnTablesLoadWithoutErrors) {
+    ConfigLoader::loadAll();
+    EXPECT_THAT(errors(), ::testing::IsEmpty());
+    for (int s = 0; s < kSceneCount; ++s) {
+        EXPECT_EQ(TaskData[s][0].TASKMAX, kTasksPerScene) << s;
+        for (int t = 0; t < kTasksPerScene; ++t) {
+            EXPECT_EQ(TaskData[s][t].SCENE, s + 1);
+            EXPECT_EQ(TaskData[s][t].TASK, t + 1);
+            EXPECT_GT(TaskData[s][t].WAVE, 0);
+            EXPECT_GT(TalkData[s][t].MAX, 0);
+        }
+    }
+    EXPECT_FALSE(HeroData.NAME.empty());
+    EXPECT_FALSE(GuideData.TEXT_CLICK_OK.empty());
+    EXPECT_FALSE(phName[0].empty());
+    EXPECT_FALSE(TipsData[11].empty());
+    EXPECT_FALSE(ConfigLoader::uiGuideText(1).empty());
+}
+
+} // namespace
