@@ -1,0 +1,1 @@
+"""Generators that turn the editable sources in content/ into the binary assets in assets/."""

@@ -1,0 +1,49 @@
+"""Regenerates every generated asset from content/ into an assets folder (default: assets/)."""
+import argparse
+import glob
+import os
+import sys
+
+sys.path.insert(0, os.path.abspath(os.path.join(os.path.dirname(__file__), "..")))
+
+from assetgen import common, fonts, layouts, sheets  # noqa: E402
+
+
+def build(out):
+    templates = common.load_json("templates.json")
+    frame_sizes = {}
+    for path in sorted(glob.glob(os.path.join(common.CONTENT, "sheets", "*.json"))):
+        desc = common.load_json(os.path.relpath(path, common.CONTENT))
+        for sheet in desc.get("sheets", [desc]):
+            _, rects = sheets.build_from_description(out, sheet, templates)
+            for n, r in rects.items():
+                if n in frame_sizes:
+                    raise ValueError("frame in two sheets: " + n)
+                frame_sizes[n] = (r[2], r[3])
+    for f in common.load_json("fonts.json")["fonts"]:
+        fonts.build_font(out, f)
+    for path in sorted(glob.glob(os.path.join(common.CONTENT, "layouts", "*.json"))):
+        layouts.build_layout(out, common.load_json(os.path.relpath(path, common.CONTENT)), frame_sizes)
+    return frame_sizes
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", default=os.path.join(common.ROOT, "assets"))
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; fail if a generated file differs from the one in --out")
+    args = ap.parse_args()
+    out = common.Output(args.out)
+    build(out)
+    if args.check:
+        stale = out.differing()
+        for rel in stale:
+            print("out of date: " + rel)
+        print("assets: %d generated files, %d out of date" % (len(out.files), len(stale)))
+        sys.exit(1 if stale else 0)
+    out.write()
+    print("assets: %d files generated into %s" % (len(out.files), args.out))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,114 @@
+"""Sprite sheets: draws every frame of a sheet description, packs them and writes PNG + plist."""
+from PIL import Image
+
+from . import common, draw
+
+GUTTER = 2
+
+
+def frame_image(spec, templates, env=None):
+    """One frame from its description: {"size", "draw"} or {"use": template, "args": {...}}."""
+    env = dict(env or {})
+    if "use" in spec:
+        t = templates[spec["use"]]
+        env.update(t.get("defaults", {}))
+        env.update(spec.get("args", {}))
+        env = {k: common.substitute(v, env) for k, v in env.items()}
+        size = common.substitute(t["size"], env)
+        shapes = t["draw"] + spec.get("draw", [])
+    else:
+        size = common.substitute(spec["size"], env)
+        shapes = spec["draw"]
+    return draw.render(size, shapes, env, ss=spec.get("ss", 4))
+
+
+def expand_frames(desc):
+    """Frame descriptions of a sheet, with `sets` (a name pattern over variable lists) expanded."""
+    frames = dict(desc.get("frames", {}))
+    for st in desc.get("sets", []):
+        keys = list(st["for"].keys())
+
+        def rec(i, env):
+            if i == len(keys):
+                name = st["name"].format(**env)
+                spec = common.substitute(st["frame"], {k: v for k, v in env.items()})
+                vars_ = {}
+                for table in st.get("vars", []):
+                    vars_.update(desc["tables"][table.format(**env)])
+                frames[name] = {"_spec": spec, "_env": vars_ | env}
+                return
+            for v in st["for"][keys[i]]:
+                rec(i + 1, dict(env, **{keys[i]: v}))
+
+        rec(0, {})
+    return frames
+
+
+def pack(images, min_size=64):
+    """Shelf packing, tallest first then by name; returns (W, H, {name: (x, y, w, h)})."""
+    order = sorted(images, key=lambda n: (-images[n].size[1], -images[n].size[0], n))
+    widest = max((images[n].size[0] for n in order), default=1) + 2 * GUTTER
+    W = min_size
+    while W < widest:
+        W *= 2
+    while True:
+        rects, x, y, shelf = {}, GUTTER, GUTTER, 0
+        for n in order:
+            w, h = images[n].size
+            if x + w + GUTTER > W:
+                x, y, shelf = GUTTER, y + shelf + GUTTER, 0
+            rects[n] = (x, y, w, h)
+            x += w + GUTTER
+            shelf = max(shelf, h)
+        total_h = y + shelf + GUTTER
+        H = min_size
+        while H < total_h:
+            H *= 2
+        if H <= W * 2 or W >= 4096:
+            return W, H, rects
+        W *= 2
+
+
+def sheet_plist(rects, texture, W, H):
+    frames = {}
+    for n in sorted(rects):
+        x, y, w, h = rects[n]
+        frames[n] = {
+            "frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h),
+            "offset": "{0,0}",
+            "rotated": False,
+            "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h),
+            "sourceSize": "{%d,%d}" % (w, h),
+        }
+    return {
+        "frames": frames,
+        "metadata": {
+            "format": 2,
+            "realTextureFileName": texture,
+            "size": "{%d,%d}" % (W, H),
+            "textureFileName": texture,
+        },
+    }
+
+
+def build_sheet(out, plist_path, images, texture_name=None):
+    """Packs named images into plist_path (assets-relative) and its texture beside it."""
+    folder = plist_path.rsplit("/", 1)[0]
+    texture_name = texture_name or plist_path.rsplit("/", 1)[1].replace(".plist", ".png")
+    W, H, rects = pack(images)
+    sheet = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    for n, (x, y, w, h) in rects.items():
+        sheet.paste(images[n], (x, y))
+    out.put(folder + "/" + texture_name, common.png_bytes(sheet))
+    out.put(plist_path, common.plist_bytes(sheet_plist(rects, texture_name, W, H)))
+    return sheet, rects
+
+
+def build_from_description(out, desc, templates):
+    images = {}
+    for name, spec in expand_frames(desc).items():
+        if "_spec" in spec:
+            images[name] = frame_image(spec["_spec"], templates, spec["_env"])
+        else:
+            images[name] = frame_image(spec, templates)
+    return build_sheet(out, desc["plist"], images, desc.get("texture"))
