@@ -162,8 +162,9 @@ void Node::setColor(const Color3B& color) {
 
 DrawState Node::childState(const DrawState& parentState) const {
     // Opacity cascades down the tree; colour tints only the node's own drawing.
-    return {parentState.opacity * (static_cast<float>(opacity_) / 255.0f), static_cast<float>(color_.r) / 255.0f,
-            static_cast<float>(color_.g) / 255.0f, static_cast<float>(color_.b) / 255.0f};
+    return {parentState.opacity * (static_cast<float>(opacity_) / 255.0f),
+            static_cast<float>(color_.r) / 255.0f, static_cast<float>(color_.g) / 255.0f,
+            static_cast<float>(color_.b) / 255.0f};
 }
 
 void Node::addChild(Node* child) {
