@@ -81,17 +81,4 @@ bool savePng(const std::string& path, const Image& image) {
     return ok;
 }
 
-void unpremultiply(Image& image) {
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        const unsigned a = image.rgba[i + 3];
-        if (a == 0 || a == 255) {
-            continue;
-        }
-        for (size_t c = 0; c < 3; ++c) {
-            const unsigned v = (image.rgba[i + c] * 255u + a / 2) / a;
-            image.rgba[i + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
-        }
-    }
-}
-
 } // namespace eng

@@ -22,7 +22,5 @@ bool loadImageFile(const std::string& path, Image& out);
 bool decodeImage(const uint8_t* data, size_t size, Image& out);
 /// Writes a PNG to an absolute path.
 bool savePng(const std::string& path, const Image& image);
-/// Turns premultiplied colour back into straight colour.
-void unpremultiply(Image& image);
 
 } // namespace eng

@@ -13,8 +13,8 @@ namespace eng {
 
 class Texture;
 
-// Textures declared premultiplied are turned back to straight alpha when loaded, so every
-// backend blends both kinds of image alike with these two modes.
+// Every texture holds straight alpha (our images are straight-alpha PNGs, and text is
+// rendered straight), so these two modes blend every image we draw.
 enum class BlendMode : uint8_t {
     Alpha,    // straight alpha: src·a + dst·(1 − a)
     Additive, // src·a + dst

@@ -1,6 +1,8 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -37,6 +39,38 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
     s->initWithTexture(texture, rect);
     s->autorelease();
     return s;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        return nullptr;
+    }
+    return createWithTexture(frame->getTexture(), frame->getRect());
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
+    if (!frame) {
+        ENG_LOG_ERROR("Sprite: no sprite frame %s", name.c_str());
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame) {
+        setTexture(frame->getTexture());
+        setTextureRect(frame->getRect());
+    }
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(frameName);
+    if (!frame) {
+        ENG_LOG_ERROR("Sprite: no sprite frame %s", frameName.c_str());
+        return;
+    }
+    setSpriteFrame(frame);
 }
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {

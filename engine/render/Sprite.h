@@ -1,5 +1,5 @@
-// A textured rectangle: a whole image or a part of it. Its content size is the size of that
-// part; colour and opacity tint it.
+// A textured rectangle: a whole image, a part of it, or a sprite frame of a sheet. Its content
+// size is the size of that part; colour and opacity tint it.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -9,6 +9,7 @@
 
 namespace eng {
 
+class SpriteFrame;
 class Texture;
 
 class Sprite : public Node {
@@ -18,6 +19,14 @@ public:
     static Sprite* createWithTexture(Texture* texture);
     /// rect in image pixels, origin at the top-left of the image.
     static Sprite* createWithTexture(Texture* texture, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    /// From a frame of a loaded sheet; null (logged) when no sheet has it.
+    static Sprite* createWithSpriteFrameName(const std::string& name);
+
+    /// Shows another frame (pooled sprites are reused with another picture).
+    void setSpriteFrame(SpriteFrame* frame);
+    /// Keeps the current picture (logged) when no sheet has the frame.
+    void setSpriteFrame(const std::string& frameName);
 
     void setTexture(Texture* texture);
     Texture* getTexture() const { return texture_; }

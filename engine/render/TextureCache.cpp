@@ -17,9 +17,6 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (!loadImageFile(path, image)) {
         return nullptr;
     }
-    if (premultiplied_) {
-        unpremultiply(image);
-    }
     Texture* t = Texture::createFromImage(std::move(image), path);
     t->retain();
     textures_[path] = t;

@@ -16,8 +16,11 @@ public:
     Texture* getTexture(const std::string& path) const;
     void removeTexture(const std::string& path);
     void removeAll();
-    /// Images loaded after this is set are taken to carry premultiplied alpha.
+    /// The declaration that compressed GPU images carry premultiplied alpha. Every image we
+    /// ship is a straight-alpha PNG (whatever its file name), so the declaration is recorded and
+    /// changes no pixels: converting a straight PNG because of it would darken its edges.
     void setPremultipliedAlphaForNextLoads(bool on) { premultiplied_ = on; }
+    bool isPremultipliedAlphaDeclared() const { return premultiplied_; }
 
 private:
     std::map<std::string, Texture*> textures_;

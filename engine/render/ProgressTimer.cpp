@@ -1,0 +1,148 @@
+#include "engine/render/ProgressTimer.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace eng {
+
+namespace {
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+} // namespace
+
+ProgressTimer::ProgressTimer() {
+    anchor_ = {0.5f, 0.5f};
+}
+
+ProgressTimer::~ProgressTimer() {
+    if (sprite_) {
+        sprite_->release();
+    }
+}
+
+ProgressTimer* ProgressTimer::create(Sprite* sprite) {
+    if (!sprite) {
+        return nullptr;
+    }
+    auto* p = new ProgressTimer();
+    p->init();
+    sprite->retain();
+    p->sprite_ = sprite;
+    p->setContentSize(sprite->getContentSize());
+    p->autorelease();
+    return p;
+}
+
+void ProgressTimer::setPercentage(float percent) {
+    percent_ = std::clamp(percent, 0.0f, 100.0f);
+}
+
+Vec2 ProgressTimer::rimPoint(float radians) const {
+    // Angles turn clockwise from straight up (counter-clockwise when reversed).
+    const float w = contentSize_.width, h = contentSize_.height;
+    const Vec2 c{midpoint_.x * w, midpoint_.y * h};
+    const float dx = (reverse_ ? -1.0f : 1.0f) * std::sin(radians), dy = std::cos(radians);
+    float t = std::numeric_limits<float>::max();
+    if (dx > 1e-6f) {
+        t = std::min(t, (w - c.x) / dx);
+    } else if (dx < -1e-6f) {
+        t = std::min(t, -c.x / dx);
+    }
+    if (dy > 1e-6f) {
+        t = std::min(t, (h - c.y) / dy);
+    } else if (dy < -1e-6f) {
+        t = std::min(t, -c.y / dy);
+    }
+    return {c.x + dx * t, c.y + dy * t};
+}
+
+size_t ProgressTimer::radialOutline(std::array<Vec2, 7>& out) const {
+    const float w = contentSize_.width, h = contentSize_.height;
+    const Vec2 c{midpoint_.x * w, midpoint_.y * h};
+    const float sweep = percent_ / 100.0f * kTwoPi;
+    size_t n = 0;
+    out[n++] = c;
+    out[n++] = rimPoint(0.0f);
+    // Corners in sweep order; each lies at its angle from the centre.
+    const Vec2 corners[4] = {{w, h}, {w, 0}, {0, 0}, {0, h}};
+    const Vec2 ordered[4] = {reverse_ ? corners[3] : corners[0], reverse_ ? corners[2] : corners[1],
+                             reverse_ ? corners[1] : corners[2], reverse_ ? corners[0] : corners[3]};
+    for (const Vec2& q : ordered) {
+        float a = std::atan2((reverse_ ? -1.0f : 1.0f) * (q.x - c.x), q.y - c.y);
+        if (a < 0.0f) {
+            a += kTwoPi;
+        }
+        if (a > 0.0f && a < sweep) {
+            out[n++] = q;
+        }
+    }
+    out[n++] = rimPoint(sweep);
+    return n;
+}
+
+size_t ProgressTimer::computeOutline(std::array<Vec2, 7>& out) const {
+    const float w = contentSize_.width, h = contentSize_.height;
+    const float alpha = percent_ / 100.0f;
+    if (alpha <= 0.0f || w <= 0.0f || h <= 0.0f) {
+        return 0;
+    }
+    if (type_ == Type::Radial && alpha < 1.0f) {
+        return radialOutline(out);
+    }
+    Vec2 lo{0, 0}, hi{w, h};
+    if (type_ == Type::Bar) {
+        // Each axis shows (1 - rate) + rate·alpha of the sprite, spread about the midpoint.
+        const float fx = (1.0f - barChangeRate_.x) + barChangeRate_.x * alpha;
+        const float fy = (1.0f - barChangeRate_.y) + barChangeRate_.y * alpha;
+        lo = {midpoint_.x * (1.0f - fx) * w, midpoint_.y * (1.0f - fy) * h};
+        hi = {lo.x + fx * w, lo.y + fy * h};
+    }
+    out[0] = lo;
+    out[1] = {hi.x, lo.y};
+    out[2] = hi;
+    out[3] = {lo.x, hi.y};
+    return 4;
+}
+
+void ProgressTimer::draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) {
+    Texture* texture = sprite_ ? sprite_->getTexture() : nullptr;
+    if (!texture || state.opacity <= 0.0f) {
+        return;
+    }
+    std::array<Vec2, 7> outline;
+    const size_t n = computeOutline(outline);
+    if (n < 3) {
+        return;
+    }
+    const Rect& tr = sprite_->getTextureRect();
+    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const float w = contentSize_.width, h = contentSize_.height;
+    const Color3B& sc = sprite_->getColor();
+    const Color4B colour =
+        tintColor(state.red * sc.r / 255.0f, state.green * sc.g / 255.0f, state.blue * sc.b / 255.0f,
+                  state.opacity * static_cast<float>(sprite_->getOpacity()) / 255.0f);
+    std::array<Vertex, 7> vertices;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 p = nodeToWorld.apply(outline[i]);
+        // The outline is in node space, y up; the texture rectangle is in image space, y down.
+        const float u = (tr.minX() + outline[i].x / w * tr.size.width) / tw;
+        const float v = (tr.minY() + (1.0f - outline[i].y / h) * tr.size.height) / th;
+        vertices[i] = {p.x, p.y, u, v, colour.r, colour.g, colour.b, colour.a};
+    }
+    // A bar is a quad (0 1 2, 0 2 3); a sweep is a fan around its centre: the same pattern.
+    std::array<uint16_t, 15> indices;
+    size_t k = 0;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        indices[k++] = 0;
+        indices[k++] = static_cast<uint16_t>(i);
+        indices[k++] = static_cast<uint16_t>(i + 1);
+    }
+    renderer.addTriangles(texture, sprite_->getBlendMode(), vertices.data(), n, indices.data(), k);
+}
+
+} // namespace eng
