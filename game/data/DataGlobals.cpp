@@ -1,5 +1,7 @@
 #include "game/data/DataGlobals.h"
 
+#include "game/data/MusicPlay.h"
+
 #include <type_traits>
 
 HeroRecord HeroData;
@@ -141,6 +143,7 @@ void resetDataGlobals() {
     doubleCount = 0;
 
     canPlaySound = 1;
+    MusicPlay::resetState();
 
     weapon = 0;
     inShuangBeiDaoJu = 1;

@@ -114,5 +114,6 @@ extern int guankaExp;                 // experience of the last battle
 extern int jinbiInTask;               // gold of the last battle
 extern int getBaoWuData[kBaoWuKinds]; // treasure kinds 1 to 7 found in this battle
 
-/// Empties every table and puts every value of this header back to its start value.
+/// Empties every table and puts every value of this header, and which track MusicPlay
+/// thinks is playing, back to its start value.
 void resetDataGlobals();

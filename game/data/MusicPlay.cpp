@@ -110,3 +110,7 @@ void MusicPlay::setSoundSwitch(bool on) {
         stopAllEffects();
     }
 }
+
+void MusicPlay::resetState() {
+    state = MusicState{};
+}

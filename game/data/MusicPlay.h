@@ -20,4 +20,6 @@ public:
     /// The title screen's sound switch. The store learns the new state only when the hero
     /// data is saved.
     static void setSoundSwitch(bool on);
+    /// Forgets which track plays, as at process start (part of resetDataGlobals).
+    static void resetState();
 };

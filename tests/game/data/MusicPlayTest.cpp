@@ -104,6 +104,12 @@ TEST_F(MusicPlayTest, StoppingTheMusicLetsTheMenuTrackStartAgain) {
                                      "music sound/beijing.mp3 loop"));
 }
 
+TEST_F(MusicPlayTest, ResetForgetsTheMenuTrack) {
+    MusicPlay::play(MUSIC_BEIJING);
+    resetDataGlobals();
+    EXPECT_FALSE(MusicPlay::isPlayingUiBgMusic());
+}
+
 TEST_F(MusicPlayTest, UnknownNumbersPlayNothing) {
     for (int type : {33, -1, 1000, int{MUSIC_COUNT}}) {
         MusicPlay::play(type);
