@@ -4,8 +4,6 @@
 #include "engine/io/Plist.h"
 #include "game/data/DataGlobals.h"
 
-#include <climits>
-#include <cstdlib>
 #include <span>
 #include <type_traits>
 #include <variant>
