@@ -35,7 +35,7 @@ FUZZ_SECONDS ?= 60
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@for f in build/fuzz/fuzz/fuzz_*; do echo "== $$f"; mkdir -p build/fuzz/corpus/$$(basename $$f); \
+	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; mkdir -p build/fuzz/corpus/$$(basename $$f); \
 		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus/$$(basename $$f) fuzz/seeds/$$(basename $$f) || exit 1; done
 
 format:
