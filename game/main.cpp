@@ -1,12 +1,18 @@
 // stonewake: parse the command line, set up the engine's services and run the game.
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/AppRunner.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Services.h"
+#include "engine/io/HttpClient.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +40,20 @@ std::string findAssets(const std::string& requested) {
         return beside;
     }
     return STONEWAKE_SOURCE_ASSETS;
+}
+
+/// --dump-store: every key as one JSON line.
+void dumpStore() {
+    for (const eng::KeyValueStore::Entry& e : eng::Services::store().entries()) {
+        nlohmann::json line;
+        line["key"] = e.key;
+        if (e.intValue) {
+            line["int"] = *e.intValue;
+        } else if (e.textValue) {
+            line["text"] = *e.textValue;
+        }
+        std::puts(line.dump().c_str());
+    }
 }
 
 } // namespace
@@ -79,6 +99,12 @@ int main(int argc, char** argv) {
         eng::Random::seed(*cl.seed);
     }
 
+    eng::Services::setStore(eng::openSqliteStore(dataDir + "/progress.db"));
+    if (cl.dumpStore) {
+        dumpStore();
+        return 0;
+    }
+
     bool headless = cl.run.headless;
     if (!headless && !eng::hasDisplay()) {
         ENG_LOG_WARN("no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
@@ -90,10 +116,14 @@ int main(int argc, char** argv) {
         platform = eng::makeHeadlessPlatform();
         platform->init({});
     }
+    eng::Services::setAudio(platform->isHeadless() ? eng::makeSilentAudio() : eng::makeMixerAudio());
+    eng::Services::setHttp(eng::makeCurlHttpClient());
     eng::RunOptions run = cl.run;
     run.headless = platform->isHeadless();
     AppDelegate app;
     const int status = eng::AppRunner::run(app, *platform, run);
     platform->shutdown();
+    // The HTTP worker and the store close before the process ends, with every write on disk.
+    eng::Services::reset();
     return status;
 }

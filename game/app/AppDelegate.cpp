@@ -1,6 +1,8 @@
 #include "game/app/AppDelegate.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Services.h"
 #include "game/app/DemoScene.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -8,8 +10,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {}
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Services::audio().pauseAll();
+}
 
-void AppDelegate::applicationWillEnterForeground() {}
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Services::audio().resumeAll();
+}
 
-void AppDelegate::applicationWillTerminate() {}
+void AppDelegate::applicationWillTerminate() {
+    eng::Services::audio().shutdown();
+}
