@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.abspath(os.path.join(os.path.dirname(__file__), "..")))
 
-from assetgen import common, fonts, layouts, sheets  # noqa: E402
+from assetgen import armatures, common, fonts, layouts, sheets  # noqa: E402
 
 
 def build(out):
@@ -24,6 +24,11 @@ def build(out):
         fonts.build_font(out, f)
     for path in sorted(glob.glob(os.path.join(common.CONTENT, "layouts", "*.json"))):
         layouts.build_layout(out, common.load_json(os.path.relpath(path, common.CONTENT)), frame_sizes)
+    motions = common.load_json("armature/motions.json")
+    for path in sorted(glob.glob(os.path.join(common.CONTENT, "armature", "*.json"))):
+        if os.path.basename(path) == "motions.json":
+            continue
+        armatures.build_armature(out, common.load_json(os.path.relpath(path, common.CONTENT)), motions, templates)
     return frame_sizes
 
 
