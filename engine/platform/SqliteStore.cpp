@@ -1,6 +1,9 @@
 // The key-value store on disk: one SQLite database in WAL mode. Each write outside a batch is
-// its own transaction and is on disk when the setter returns (synchronous=FULL: a TV box is
-// usually left by pulling the power, so surviving a killed process alone is not enough).
+// its own transaction. synchronous=NORMAL: in WAL mode a commit is in the journal file (the
+// kernel's page cache) when the setter returns, so it survives a killed process, and the file
+// is never corrupted even by a power cut, which can at worst undo the last moments of writes.
+// FULL would also sync every commit to the medium, several times the budget of a setter on the
+// frame loop, and far more on a TV box's flash.
 #include "engine/io/KeyValueStore.h"
 
 #include "engine/core/Log.h"
@@ -184,7 +187,7 @@ bool SqliteStore::open(const std::string& path) {
             return false;
         }
     }
-    return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL");
+    return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
 }
 
 int SqliteStore::getInt(const std::string& key, int defaultValue) {
