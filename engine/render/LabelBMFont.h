@@ -1,0 +1,45 @@
+// A bitmap-font label (damage numbers, counters, timers): one quad per character from a BMFont
+// page. Its content size is the widest line's advances by the line height times the lines.
+#pragma once
+
+#include "engine/core/Node.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class BMFontConfiguration;
+
+class LabelBMFont : public Node {
+public:
+    /// Null (logged) when the font cannot be read.
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile);
+
+    /// Characters the font lacks are skipped; broken UTF-8 shows its complete characters.
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    const std::string& getFntFile() const { return fntFile_; }
+
+    struct Quad {
+        Rect target; // node space, y up
+        Rect source; // page pixels, image space
+    };
+    const std::vector<Quad>& getQuads() const { return quads_; }
+
+    void draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) override;
+
+protected:
+    LabelBMFont() = default;
+
+private:
+    void layout();
+
+    std::string text_;
+    std::string fntFile_;
+    std::shared_ptr<BMFontConfiguration> font_;
+    std::vector<Quad> quads_;
+};
+
+} // namespace eng
