@@ -1,0 +1,208 @@
+// What an armature draws and how big it is: content size and anchor, boxes, mirroring,
+// opacity and colour reaching the bones, and bone display replacement.
+#include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "tests/support/TestHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+void expectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.origin.x, x, 1e-3f);
+    EXPECT_NEAR(r.origin.y, y, 1e-3f);
+    EXPECT_NEAR(r.size.width, w, 1e-3f);
+    EXPECT_NEAR(r.size.height, h, 1e-3f);
+}
+
+class ArmatureDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ArmatureDataManager::getInstance()->removeAll();
+        ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/test_rig.ExportJson"));
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        harness.step();
+    }
+    void TearDown() override {
+        ArmatureDataManager::getInstance()->removeAll();
+        SpriteFrameCache::instance().removeAll();
+    }
+    /// The draw list of the running scene.
+    const Renderer& drawn() {
+        renderer.beginFrame();
+        Director::getInstance()->buildDrawList(renderer);
+        return renderer;
+    }
+    size_t trianglesOf(Texture* texture) {
+        size_t n = 0;
+        for (const DrawBatch& b : drawn().batches()) {
+            n += b.texture == texture ? b.indexCount / 3 : 0;
+        }
+        return n;
+    }
+
+    TestHarness harness{STONEWAKE_TEST_FIXTURES "/anim"};
+    Renderer renderer;
+    Scene* scene = nullptr;
+};
+
+// The rest pose: root 20×40 standing on the origin, arm 30×10 from (0, 30), hat 10×10 at (0, 40).
+TEST_F(ArmatureDisplay, ContentSizeIsTheRestBoxAndTheOriginStandsAtThePosition) {
+    struct Case {
+        Vec2 scale;
+        Vec2 anchor; // (-1, -1): the default
+        Rect expected;
+    };
+    const Case cases[] = {
+        {{1, 1}, {-1, -1}, {90, 50, 40, 45}},
+        {{-1, 1}, {-1, -1}, {70, 50, 40, 45}}, // mirrored about the origin
+        {{2, 0.5f}, {-1, -1}, {80, 50, 80, 22.5f}},
+        {{1, 1}, {0.5f, 0.5f}, {80, 27.5f, 40, 45}}, // the box's centre on the position
+        {{-1, 1}, {0.5f, 0.5f}, {80, 27.5f, 40, 45}},
+    };
+    for (const Case& c : cases) {
+        Armature* a = Armature::create("test_rig");
+        EXPECT_EQ(a->getContentSize(), Size(40, 45));
+        EXPECT_NEAR(a->getAnchorPoint().x, 0.25f, 1e-6f);
+        EXPECT_NEAR(a->getAnchorPoint().y, 0.0f, 1e-6f);
+        if (c.anchor.x >= 0) {
+            a->setAnchorPoint(c.anchor);
+        }
+        a->setPosition(100, 50);
+        a->setScale(c.scale.x, c.scale.y);
+        expectRect(a->getBoundingBox(), c.expected.origin.x, c.expected.origin.y, c.expected.size.width,
+                   c.expected.size.height);
+        expectRect(a->getCurrentBoundingBox(), c.expected.origin.x, c.expected.origin.y,
+                   c.expected.size.width, c.expected.size.height);
+    }
+}
+
+TEST_F(ArmatureDisplay, CurrentBoxFollowsThePoseWhileTheCreationBoxStays) {
+    Armature* a = Armature::create("test_rig");
+    scene->addChild(a);
+    a->setPosition(100, 50);
+    a->getAnimation()->play("once");
+    harness.step(12);
+    // The arm has turned 90° clockwise and hangs down inside the body; the hat is the ellipse.
+    expectRect(a->getCurrentBoundingBox(), 90, 50, 20, 44);
+    expectRect(a->getBoundingBox(), 90, 50, 40, 45);
+    EXPECT_EQ(a->getContentSize(), Size(40, 45));
+}
+
+TEST_F(ArmatureDisplay, OpacityCascadesIntoEveryBoneAndKeyframesMultiplyIt) {
+    Node* unit = Node::create();
+    scene->addChild(unit);
+    unit->setOpacity(128);
+    Armature* a = Armature::create("test_rig");
+    unit->addChild(a);
+    a->setOpacity(128);
+    std::vector<uint8_t> alphas;
+    for (const Vertex& v : drawn().vertices()) {
+        alphas.push_back(v.a);
+    }
+    ASSERT_FALSE(alphas.empty());
+    // 255·¼ for the opaque shapes and 200·¼ for the arm.
+    for (uint8_t alpha : alphas) {
+        EXPECT_TRUE(alpha == 64 || alpha == 50) << int(alpha);
+    }
+    a->getAnimation()->play("fade"); // the root fades out with ease-in over 4 frames
+    harness.step(2);
+    const float f = 0.5f * 0.5f;
+    const auto expectedRoot = static_cast<uint8_t>(std::lround(255 * (1.0f - f) * 0.25f));
+    EXPECT_EQ(drawn().vertices().front().a, expectedRoot);
+    harness.step(2);
+    EXPECT_EQ(drawn().vertices().front().a, 200 / 4)
+        << "the root is gone and the hat hidden: the arm is first";
+}
+
+TEST_F(ArmatureDisplay, ColourTintsTheBones) {
+    Armature* a = Armature::create("test_rig");
+    scene->addChild(a);
+    a->setColor({255, 0, 128});
+    const Vertex& root = drawn().vertices().front();
+    EXPECT_EQ(root.r, 40);
+    EXPECT_EQ(root.g, 0);
+    EXPECT_EQ(root.b, 40);
+}
+
+TEST_F(ArmatureDisplay, BoneDisplaysAreReplacedHiddenAndForcedAgainstKeyframes) {
+    Texture* sheet = Texture::createSolid(64, 64, 255, 255, 255, 255);
+    SpriteFrame* frame = SpriteFrame::create(sheet, Rect(0, 0, 32, 16));
+    SpriteFrameCache::instance().addSpriteFrame(frame, "skin.png");
+
+    Armature* a = Armature::create("test_rig");
+    scene->addChild(a);
+    Bone* hat = a->getBone("hat");
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->getArmature(), a);
+    EXPECT_EQ(a->getBone("nose"), nullptr);
+    EXPECT_EQ(trianglesOf(sheet), 0u);
+
+    // A frame display at index 1 replaces the ellipse; forcing it keeps it through keyframes.
+    ASSERT_TRUE(hat->addDisplay("skin.png", 1));
+    EXPECT_FALSE(hat->addDisplay("missing.png", 2));
+    EXPECT_EQ(hat->getDisplayCount(), 2u);
+    hat->changeDisplayWithIndex(1, true);
+    EXPECT_EQ(trianglesOf(sheet), 2u);
+    a->getAnimation()->play("once"); // keyframes at 0 (display 0) and 5 (display 1)
+    harness.step(3);
+    EXPECT_EQ(hat->getDisplayIndex(), 1);
+
+    // -1 hides the bone; the movement goes on animating it.
+    hat->changeDisplayWithIndex(-1, true);
+    EXPECT_EQ(trianglesOf(sheet), 0u);
+    EXPECT_EQ(hat->getCurrentDisplay(), nullptr);
+
+    // Unforced, the next keyframe switches it again.
+    hat->changeDisplayWithIndex(0, false);
+    EXPECT_EQ(hat->getDisplayIndex(), 0);
+    harness.step(3);
+    EXPECT_EQ(hat->getDisplayIndex(), 1);
+    EXPECT_EQ(trianglesOf(sheet), 2u);
+
+    // Appending past the end, and a display at its size: 32×16 centred at the hat bone.
+    hat->addDisplay(frame, 7);
+    EXPECT_EQ(hat->getDisplayCount(), 3u);
+    Armature* plain = Armature::create("test_rig");
+    plain->getBone("hat")->addDisplay(frame, 0);
+    plain->getBone("hat")->changeDisplayWithIndex(0, false);
+    plain->setPosition(0, 0);
+    expectRect(plain->getCurrentBoundingBox(), -16, 0, 46, 48);
+}
+
+TEST_F(ArmatureDisplay, BlendInMixesThePreviousPoseOverTheBlendFrames) {
+    Armature* a = Armature::create("test_rig");
+    scene->addChild(a);
+    a->getAnimation()->play("blend"); // root jumps to x 40, blended in over 4 frames
+    EXPECT_FLOAT_EQ(a->getBone("root")->getPose().x, 0.0f);
+    harness.step(1);
+    EXPECT_FLOAT_EQ(a->getBone("root")->getPose().x, 10.0f);
+    harness.step(1);
+    EXPECT_FLOAT_EQ(a->getBone("root")->getPose().x, 20.0f);
+    harness.step(2);
+    EXPECT_FLOAT_EQ(a->getBone("root")->getPose().x, 40.0f);
+    a->getAnimation()->play("blend", 0); // no blend: the pose is there at once
+    EXPECT_FLOAT_EQ(a->getBone("root")->getPose().x, 40.0f);
+}
+
+TEST_F(ArmatureDisplay, DrawOrderFollowsBoneZAndKeyframeZ) {
+    Armature* a = Armature::create("test_rig");
+    scene->addChild(a);
+    // Rest z: root 0, hat 1, arm 2: the arm's red is drawn last.
+    EXPECT_EQ(drawn().vertices().back().r, 200);
+    a->getAnimation()->play("once");
+    harness.step(6); // the hat's keyframe at 5 sets z 3 and shows the blue ellipse
+    EXPECT_EQ(drawn().vertices().back().b, 255);
+    EXPECT_EQ(drawn().vertices().back().r, 0);
+}
+
+} // namespace
