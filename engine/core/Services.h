@@ -1,6 +1,6 @@
 // The engine's outside-world services, reached through one locator so that tests replace
-// them. Each falls back to its null form (an in-memory store, a silent audio device) until
-// the application installs the real one.
+// them. Each falls back to its null form (an in-memory store, a silent audio device, an HTTP
+// client that fails every request) until the application installs the real one.
 #pragma once
 
 #include <memory>

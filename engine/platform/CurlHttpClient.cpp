@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace eng {
 
@@ -76,6 +77,14 @@ void CurlHttpClient::fail(Handler onDone, const char* why) {
 }
 
 void CurlHttpClient::send(Request request, Handler onDone) {
+    // A line break inside a header would smuggle in further headers or a second request.
+    std::erase_if(request.headers, [](const std::string& line) {
+        if (line.find_first_of("\r\n") == std::string::npos) {
+            return false;
+        }
+        ENG_LOG_WARN("http: header with a line break dropped");
+        return true;
+    });
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!stopping_) {
@@ -123,13 +132,16 @@ void CurlHttpClient::run() {
         } else {
             response = perform(curl, job.request);
         }
-        if (!response.ok) {
-            ENG_LOG_WARN("http: %s failed: %s", job.request.url.c_str(), response.error.c_str());
-        }
-        if (job.onDone) {
-            FrameTasks::post(
-                [onDone = std::move(job.onDone), response = std::move(response)] { onDone(response); });
-        }
+        // The log belongs to the frame loop, so the worker reports through it too.
+        FrameTasks::post([url = std::move(job.request.url), onDone = std::move(job.onDone),
+                          response = std::move(response)] {
+            if (!response.ok) {
+                ENG_LOG_WARN("http: %s failed: %s", url.c_str(), response.error.c_str());
+            }
+            if (onDone) {
+                onDone(response);
+            }
+        });
     }
     curl_easy_cleanup(curl);
 }
@@ -157,11 +169,6 @@ HttpClient::Response CurlHttpClient::perform(CURL* curl, const Request& request)
 
     curl_slist* headers = nullptr;
     for (const std::string& line : request.headers) {
-        // A line break inside a header would smuggle in further headers or a second request.
-        if (line.find_first_of("\r\n") != std::string::npos) {
-            ENG_LOG_WARN("http: header with a line break dropped");
-            continue;
-        }
         headers = curl_slist_append(headers, line.c_str());
     }
     char errorText[CURL_ERROR_SIZE] = {0};

@@ -40,7 +40,9 @@ public:
             res.set_content("hello " + req.get_header_value("X-Player"), "text/plain");
         });
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+            res.set_content(req.get_header_value("Content-Type") + "|" +
+                                (req.has_header("X-Evil") ? "evil" : "") + "|" + req.body,
+                            "text/plain");
         });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -126,11 +128,11 @@ TEST_F(CurlHttpClientTest, GetSendsHeadersAndReturnsBody) {
 TEST_F(CurlHttpClientTest, PostSendsHeadersAndBody) {
     auto request = get(server_.url("/echo"));
     request.method = HttpClient::Method::Post;
-    request.headers = {"Content-Type: application/json; charset=utf-8"};
+    request.headers = {"Content-Type: application/json; charset=utf-8", "X-Note: a\r\nX-Evil: 1"};
     request.body = std::string("{\"uid\":7,\"name\":\"勇者\"}") + std::string(1, '\0') + "tail";
     auto r = exchange(request);
     EXPECT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.body, "application/json; charset=utf-8|" + request.body);
+    EXPECT_EQ(r.body, "application/json; charset=utf-8||" + request.body);
 }
 
 TEST_F(CurlHttpClientTest, FailuresAreFailedExchanges) {
