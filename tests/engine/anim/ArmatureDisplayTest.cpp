@@ -8,6 +8,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         ArmatureDataManager::getInstance()->removeAll();
         SpriteFrameCache::instance().removeAll();
+        TextureCache::instance().removeAll();
     }
     /// The draw list of the running scene.
     const Renderer& drawn() {
