@@ -36,6 +36,11 @@ def _rig(src):
 
 
 def _display(b, name):
+    ax, ay = b.get("anchor", [0.5, 0.5])
+    dx, dy = b.get("offset", [0, 0])
+    if "frames" in b:
+        return [{"type": "frame", "frame": f, "x": dx, "y": dy, "rotation": 0, "scaleX": 1, "scaleY": 1,
+                 "anchorX": ax, "anchorY": ay} for f in b["frames"]]
     if "frame" in b:
         frame = b["frame"]
     elif b.get("image"):

@@ -10,7 +10,7 @@ def frame_image(spec, templates, env=None):
     """One frame from its description: {"size", "draw"} or {"use": template, "args": {...}}."""
     env = dict(env or {})
     if "use" in spec:
-        t = templates[spec["use"]]
+        t = templates[common.substitute(spec["use"], env)]
         env.update(t.get("defaults", {}))
         env.update(spec.get("args", {}))
         env = {k: common.substitute(v, env) for k, v in env.items()}
@@ -31,7 +31,7 @@ def expand_frames(desc):
         def rec(i, env):
             if i == len(keys):
                 name = st["name"].format(**env)
-                spec = common.substitute(st["frame"], {k: v for k, v in env.items()})
+                spec = st["frame"]
                 vars_ = {}
                 for table in st.get("vars", []):
                     vars_.update(desc["tables"][table.format(**env)])
@@ -105,6 +105,7 @@ def build_sheet(out, plist_path, images, texture_name=None):
 
 
 def build_from_description(out, desc, templates):
+    templates = dict(templates, **desc.get("templates", {}))
     images = {}
     for name, spec in expand_frames(desc).items():
         if "_spec" in spec:
