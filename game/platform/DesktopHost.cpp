@@ -1,0 +1,200 @@
+#include "game/platform/DesktopHost.h"
+
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/io/HttpClient.h"
+#include "game/platform/AgreementPanel.h"
+#include "game/platform/Bill.h"
+#include "game/platform/HostToast.h"
+#include "game/platform/JavaCall.h"
+#include "game/platform/JniCall.h"
+#include "game/platform/SettingsPanel.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace {
+
+std::string withTrailingSlash(std::string url) {
+    if (!url.empty() && url.back() != '/') {
+        url += '/';
+    }
+    return url;
+}
+
+// Reads the reply to the account query as the game reads its own download: "code" must be
+// the number 200; a "data" that is null, absent or empty means the account has no document.
+// Anything unreadable is a failure.
+bool readQueryReply(const eng::HttpClient::Response& response, std::string& document) {
+    document.clear();
+    if (!response.ok) {
+        return false;
+    }
+    const nlohmann::json reply = nlohmann::json::parse(response.body, nullptr, false);
+    if (!reply.is_object()) {
+        return false;
+    }
+    const auto code = reply.find("code");
+    if (code == reply.end() || !code->is_number_integer() || code->get<long long>() != 200) {
+        return false;
+    }
+    const auto data = reply.find("data");
+    if (data == reply.end() || data->is_null() || data->empty()) {
+        return true;
+    }
+    if (!data->is_object()) {
+        return false;
+    }
+    const auto value = data->find("value");
+    if (value == data->end() || !value->is_string()) {
+        return false;
+    }
+    document = value->get<std::string>();
+    return true;
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(DesktopHostConfig config)
+    : config_(std::move(config)), baseUrl_(withTrailingSlash(config_.cloudUrl)),
+      analytics_(config_.dataDir + "/analytics.jsonl") {
+    overlay_ = eng::Node::create();
+    overlay_->retain();
+    toast_ = HostToast::create();
+    overlay_->addChild(toast_, 1);
+}
+
+DesktopHost::~DesktopHost() {
+    if (JavaCall::host() == this) {
+        JavaCall::setHost(nullptr);
+        eng::Director::getInstance()->setOverlay(nullptr);
+        eng::Director::getInstance()->setInputInterceptor(nullptr);
+    }
+    overlay_->cleanup();
+    overlay_->release();
+}
+
+void DesktopHost::install() {
+    JavaCall::setHost(this);
+    eng::Director* director = eng::Director::getInstance();
+    director->setOverlay(overlay_);
+    director->setInputInterceptor([this](const eng::Director::InputEvent& e) { return onInput(e); });
+    if (config_.slowDevice) {
+        Bill::setVersionLow();
+    }
+}
+
+bool DesktopHost::startLogin() {
+    if (!config_.loginUid) {
+        ENG_LOG_INFO("host: logging in as a guest");
+        JniCall::loginSuccess(0, "");
+        return true;
+    }
+    const int uid = *config_.loginUid;
+    if (baseUrl_.empty()) {
+        ENG_LOG_WARN("host: no cloud address: logging in as user %d without a document", uid);
+        JniCall::loginSuccess(uid, "");
+        return true;
+    }
+    eng::HttpClient::Request request;
+    request.url =
+        baseUrl_ + "api/player/kv/query?gameId=stonewake&uid=" + std::to_string(uid) + "&key=user_info";
+    std::weak_ptr<int> alive = alive_;
+    eng::Services::http().send(std::move(request), [this, alive, uid](const eng::HttpClient::Response& r) {
+        if (alive.expired()) {
+            return;
+        }
+        std::string document;
+        const bool ok = readQueryReply(r, document);
+        if (!ok) {
+            ENG_LOG_WARN("host: the account query failed (status %ld%s%s)", r.status,
+                         r.error.empty() ? "" : ": ", r.error.c_str());
+        }
+        onLoginQueried(uid, ok, document);
+    });
+    return true;
+}
+
+void DesktopHost::onLoginQueried(int uid, bool ok, const std::string& document) {
+    if (ok) {
+        JniCall::loginSuccess(uid, document);
+        return;
+    }
+    // Logging in without the account's document would let the next upload overwrite it with
+    // this machine's progress; a guest never uploads.
+    androidToast("无法读取云端存档，已以游客身份进入");
+    JniCall::loginSuccess(0, "");
+}
+
+void DesktopHost::androidToast(const std::string& text) {
+    toast_->show(text);
+}
+
+void DesktopHost::showSetting() {
+    openPanel(SettingsPanel::create(display_, [this](const DisplaySettings& s) { applyDisplay(s); }));
+}
+
+void DesktopHost::showAgreement() {
+    openPanel(AgreementPanel::create());
+}
+
+void DesktopHost::uploadDataPointThree(int event, int a, int b) {
+    analytics_.append(event, a, b);
+}
+
+std::string DesktopHost::getBaseUrl() {
+    return baseUrl_;
+}
+
+void DesktopHost::exitApp() {
+    eng::Director::getInstance()->end();
+}
+
+bool DesktopHost::onInput(const eng::Director::InputEvent& event) {
+    if (!panel_) {
+        return false;
+    }
+    if (event.type == eng::Director::InputEvent::Type::KeyReleased) {
+        if (event.code == eng::KeyCode::Back) {
+            closePanel();
+        } else {
+            panel_->onKeyReleased(event.code);
+        }
+    }
+    // Every key and touch stays with the open panel, the press of Back included.
+    return true;
+}
+
+void DesktopHost::openPanel(HostPanel* panel) {
+    closePanel();
+    panel_ = panel;
+    overlay_->addChild(panel_, 0);
+    for (const std::string& line : panel_->lines()) {
+        ENG_LOG_INFO("panel: %s", line.c_str());
+    }
+}
+
+void DesktopHost::closePanel() {
+    if (!panel_) {
+        return;
+    }
+    panel_->removeFromParent();
+    panel_ = nullptr;
+}
+
+void DesktopHost::applyDisplay(const DisplaySettings& settings) {
+    if (settings.fullScreen != display_.fullScreen) {
+        ENG_LOG_INFO("settings: full screen %s", settings.fullScreen ? "on" : "off");
+        if (config_.setFullScreen) {
+            config_.setFullScreen(settings.fullScreen);
+        }
+    }
+    if (settings.width != display_.width || settings.height != display_.height) {
+        ENG_LOG_INFO("settings: window %dx%d", settings.width, settings.height);
+        if (config_.setWindowSize) {
+            config_.setWindowSize(settings.width, settings.height);
+        }
+    }
+    display_ = settings;
+}

@@ -1,0 +1,266 @@
+#include "game/platform/DesktopHost.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/FrameTasks.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/ScriptedHttpClient.h"
+#include "game/data/DataGlobals.h"
+#include "game/platform/AgreementPanel.h"
+#include "game/platform/HostToast.h"
+#include "game/platform/JavaCall.h"
+#include "game/platform/PlatformGlobals.h"
+#include "game/platform/SettingsPanel.h"
+#include "tests/game/platform/LogCapture.h"
+#include "tests/support/TestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+using eng::KeyCode::Back;
+using eng::KeyCode::Down;
+using eng::KeyCode::Right;
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Services::reset();
+        resetDataGlobals();
+        resetPlatformGlobals();
+        auto http = std::make_unique<eng::ScriptedHttpClient>();
+        http_ = http.get();
+        eng::Services::setHttp(std::move(http));
+        // A running scene that notes every key it hears.
+        auto* scene = eng::Scene::create();
+        auto* keys = eng::EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](int code, eng::Event*) { gameKeys_.push_back(code); };
+        scene->addEventListener(keys);
+        eng::Director::getInstance()->runWithScene(scene);
+        harness_.step();
+    }
+    void TearDown() override {
+        host_.reset();
+        eng::Services::reset();
+        resetPlatformGlobals();
+    }
+
+    DesktopHost& start(DesktopHostConfig config) {
+        config.dataDir = harness_.dataDir();
+        host_ = std::make_unique<DesktopHost>(std::move(config));
+        host_->install();
+        return *host_;
+    }
+    eng::KeyValueStore& store() { return eng::Services::store(); }
+
+    TestHarness harness_;
+    eng::ScriptedHttpClient* http_ = nullptr;
+    std::vector<int> gameKeys_;
+    std::unique_ptr<DesktopHost> host_;
+};
+
+TEST_F(DesktopHostTest, AGuestLoginIsAnsweredOnTheNextFrameWithoutAnAccount) {
+    start({});
+    LogCapture log;
+    EXPECT_TRUE(JavaCall::startLoginActivity());
+    EXPECT_FALSE(log.contains("Jni loginSuccess"));
+    harness_.step();
+    EXPECT_TRUE(log.contains("Jni loginSuccess:0,0 bytes"));
+    EXPECT_FALSE(store().contains("uid"));
+    EXPECT_TRUE(http_->requests().empty());
+}
+
+TEST_F(DesktopHostTest, AnAccountLoginQueriesTheCloudAsTheGamesDownloadDoes) {
+    DesktopHostConfig config;
+    config.cloudUrl = "http://127.0.0.1:8080";
+    config.loginUid = 42;
+    start(std::move(config));
+    http_->scriptOk(R"({"code":200,"data":{"value":"{\"heroLv\":7}"}})");
+    LogCapture log;
+    JavaCall::startLoginActivity();
+    ASSERT_EQ(http_->requests().size(), 1u);
+    const eng::HttpClient::Request& r = http_->requests()[0];
+    EXPECT_EQ(r.method, eng::HttpClient::Method::Get);
+    EXPECT_EQ(r.url, "http://127.0.0.1:8080/api/player/kv/query?gameId=stonewake&uid=42&key=user_info");
+    EXPECT_TRUE(r.headers.empty());
+    harness_.step(2); // the reply, then the login report
+    EXPECT_TRUE(log.contains("Jni loginSuccess:42,12 bytes"));
+    EXPECT_EQ(store().getInt("uid", -1), 42);
+}
+
+TEST_F(DesktopHostTest, AnUnreadableAccountQueryFallsBackToAGuestWithAToast) {
+    const char* replies[] = {R"({"code":500})", "<html>proxy</html>", R"({"code":"200","data":null})",
+                             R"({"code":200,"data":{"value":7}})"};
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        DesktopHostConfig config;
+        config.cloudUrl = "http://127.0.0.1:8080/";
+        config.loginUid = 42;
+        start(std::move(config));
+        http_->scriptOk(reply);
+        JavaCall::startLoginActivity();
+        harness_.step(2);
+        EXPECT_TRUE(host_->toast()->isShowing());
+        EXPECT_FALSE(store().contains("uid"));
+    }
+}
+
+TEST_F(DesktopHostTest, AnAccountWithoutCloudLogsInWithoutADocument) {
+    DesktopHostConfig config;
+    config.loginUid = 42;
+    start(std::move(config));
+    JavaCall::startLoginActivity();
+    harness_.step();
+    EXPECT_TRUE(http_->requests().empty());
+    EXPECT_EQ(store().getInt("uid", -1), 42);
+}
+
+TEST_F(DesktopHostTest, DataPointsAreAppendedOneJsonObjectALine) {
+    start({});
+    JavaCall::uploadDataPointTwo(2, -1);
+    JavaCall::uploadDataPointThree(9, -1, 12);
+    JavaCall::uploadDataPointThree(21, 12, 95);
+    std::ifstream in(harness_.dataDir() + "/analytics.jsonl");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "{\"event\":2,\"a\":-1,\"b\":-1}\n"
+                          "{\"event\":9,\"a\":-1,\"b\":12}\n"
+                          "{\"event\":21,\"a\":12,\"b\":95}\n");
+}
+
+TEST_F(DesktopHostTest, TheBaseAddressEndsWithASlash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/"},
+        {"https://cloud.example/kv/", "https://cloud.example/kv/"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases) {
+        DesktopHostConfig config;
+        config.cloudUrl = given;
+        start(std::move(config));
+        EXPECT_EQ(JavaCall::getBaseUrl(), expected) << given;
+    }
+}
+
+TEST_F(DesktopHostTest, AToastShowsFor150FramesAndIsLogged) {
+    DesktopHost& host = start({});
+    LogCapture log;
+    JavaCall::androidToast("获取游戏数据失败，请检查网络后重试");
+    EXPECT_TRUE(log.contains("toast: 获取游戏数据失败，请检查网络后重试"));
+    harness_.step(HostToast::kShowFrames);
+    EXPECT_TRUE(host.toast()->isShowing());
+    harness_.step();
+    EXPECT_FALSE(host.toast()->isShowing());
+}
+
+TEST_F(DesktopHostTest, ANewToastStartsItsTimeAgain) {
+    DesktopHost& host = start({});
+    JavaCall::androidToast("一");
+    harness_.step(100);
+    JavaCall::androidToast("二");
+    harness_.step(100);
+    EXPECT_TRUE(host.toast()->isShowing());
+    EXPECT_EQ(host.toast()->text(), "二");
+}
+
+TEST_F(DesktopHostTest, AnOpenPanelKeepsEveryKeyFromTheGameAndBackClosesIt) {
+    for (auto open : {&JavaCall::showSetting, &JavaCall::showAgreement}) {
+        DesktopHost& host = start({});
+        gameKeys_.clear();
+        open();
+        ASSERT_NE(host.panel(), nullptr);
+        harness_.tapKey(Down);
+        harness_.tapKey(Right);
+        harness_.tapKey(Back);
+        EXPECT_EQ(host.panel(), nullptr);
+        EXPECT_TRUE(gameKeys_.empty());
+        harness_.tapKey(Down);
+        EXPECT_EQ(gameKeys_, std::vector<int>{Down});
+    }
+}
+
+TEST_F(DesktopHostTest, TheSettingsChangeTheWindowAtOnce) {
+    std::vector<std::string> changes;
+    DesktopHostConfig config;
+    config.setFullScreen = [&](bool on) { changes.push_back(on ? "full screen" : "window"); };
+    config.setWindowSize = [&](int w, int h) {
+        changes.push_back(std::to_string(w) + "x" + std::to_string(h));
+    };
+    DesktopHost& host = start(std::move(config));
+    JavaCall::showSetting();
+    harness_.tapKey(Right);              // full screen on
+    harness_.tapKey(Down);               // to the window size
+    harness_.tapKey(Right);              // the next size
+    harness_.tapKey(eng::KeyCode::Left); // back to the first
+    harness_.tapKey(eng::KeyCode::Left); // round to the last
+    EXPECT_EQ(changes, (std::vector<std::string>{"full screen", "1000x600", "800x480", "1600x960"}));
+    harness_.tapKey(Back);
+    // The choice is kept for the next opening.
+    JavaCall::showSetting();
+    auto* panel = dynamic_cast<SettingsPanel*>(host.panel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->settings().fullScreen);
+    EXPECT_EQ(panel->settings().width, 1600);
+}
+
+TEST_F(DesktopHostTest, TheSettingsShowTheKeyMap) {
+    DesktopHost& host = start({});
+    JavaCall::showSetting();
+    const std::vector<std::string> lines = host.panel()->lines();
+    auto has = [&](const std::string& text) {
+        for (const std::string& l : lines) {
+            if (l.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("全屏：关"));
+    EXPECT_TRUE(has("窗口大小：800 × 480"));
+    EXPECT_TRUE(has("返回：Escape"));
+    EXPECT_TRUE(has("确定："));
+    EXPECT_LE(lines.size(), static_cast<size_t>(HostPanel::kVisibleLines));
+}
+
+TEST_F(DesktopHostTest, TheAgreementShowsTheAssetsTextAndScrolls) {
+    DesktopHost& host = start({});
+    JavaCall::showAgreement();
+    auto* panel = dynamic_cast<AgreementPanel*>(host.panel());
+    ASSERT_NE(panel, nullptr);
+    const std::vector<std::string> first = panel->lines();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), "用户协议");
+    harness_.tapKey(Down);
+    EXPECT_EQ(panel->firstLine(), 1);
+    EXPECT_EQ(panel->lines().front(), first[1]);
+    harness_.tapKey(eng::KeyCode::Up);
+    harness_.tapKey(eng::KeyCode::Up);
+    EXPECT_EQ(panel->firstLine(), 0);
+}
+
+TEST_F(DesktopHostTest, ExitEndsTheMainLoop) {
+    start({});
+    EXPECT_FALSE(eng::Director::getInstance()->isEnding());
+    JavaCall::exitApp();
+    EXPECT_TRUE(eng::Director::getInstance()->isEnding());
+}
+
+TEST_F(DesktopHostTest, ASlowDeviceIsReportedAtStart) {
+    for (bool slow : {false, true}) {
+        resetPlatformGlobals();
+        DesktopHostConfig config;
+        config.slowDevice = slow;
+        start(std::move(config));
+        harness_.step();
+        EXPECT_FLOAT_EQ(androidVersionLow, slow ? 1.45f : 1.0f);
+    }
+}
+
+} // namespace
