@@ -23,6 +23,9 @@ Node::Node() = default;
 Node::~Node() {
     Scheduler::instance().unscheduleAll(this);
     removeAllEventListeners();
+    for (auto& [name, component] : components_) {
+        component->release();
+    }
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -271,6 +274,33 @@ Node* Node::findDescendantByName(const std::string& name) const {
         }
         if (Node* found = c->findDescendantByName(name)) {
             return found;
+        }
+    }
+    return nullptr;
+}
+
+void Node::setComponent(const std::string& name, Node* component) {
+    if (component) {
+        component->retain();
+    }
+    auto it =
+        std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.first == name; });
+    if (it != components_.end()) {
+        it->second->release();
+        if (component) {
+            it->second = component;
+        } else {
+            components_.erase(it);
+        }
+    } else if (component) {
+        components_.emplace_back(name, component);
+    }
+}
+
+Node* Node::getComponent(const std::string& name) const {
+    for (const auto& [key, component] : components_) {
+        if (key == name) {
+            return component;
         }
     }
     return nullptr;

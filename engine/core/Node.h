@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -124,6 +125,11 @@ public:
     const std::string& getName() const { return name_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
+    /// Nodes attached under a name, retained (the layout reader hangs a screen's root widget on
+    /// its tagged node as "GUIComponent"). Setting null removes the entry.
+    void setComponent(const std::string& name, Node* component);
+    /// The node attached under that name, or null.
+    Node* getComponent(const std::string& name) const;
 
     // Lifecycle ------------------------------------------------------------------------
     /// Called when the node joins the running tree; resumes its timers, actions and listeners.
@@ -199,6 +205,7 @@ private:
 
     std::vector<Node*> children_;
     std::vector<EventListener*> listeners_;
+    std::vector<std::pair<std::string, Node*>> components_;
     Node* parent_ = nullptr;
     int localZ_ = 0;
     unsigned long arrival_ = 0;
