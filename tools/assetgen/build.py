@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.abspath(os.path.join(os.path.dirname(__file__), "..")))
 
-from assetgen import armatures, common, fonts, layouts, particles, sheets, sounds  # noqa: E402
+from assetgen import armatures, common, fonts, layouts, maps, particles, sheets, sounds  # noqa: E402
 
 
 def build(out):
@@ -29,6 +29,8 @@ def build(out):
         if os.path.basename(path) == "motions.json":
             continue
         armatures.build_armature(out, common.load_json(os.path.relpath(path, common.CONTENT)), motions, templates)
+    for m in common.load_json("maps.json")["maps"]:
+        maps.build_map(out, m)
     particles.build_particles(out, common.load_json("particles.json"), templates)
     sounds.build_sounds(out, common.load_json("sounds.json"))
     return frame_sizes

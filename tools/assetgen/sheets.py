@@ -44,10 +44,17 @@ def expand_frames(desc):
     return frames
 
 
-def pack(images, min_size=64):
-    """Shelf packing, tallest first then by name; returns (W, H, {name: (x, y, w, h)})."""
+def pack(images, min_size=64, exact=False):
+    """Shelf packing, tallest first then by name; returns (W, H, {name: (x, y, w, h)}).
+    With `exact` the frames are stacked in one column and the texture keeps its exact size."""
     order = sorted(images, key=lambda n: (-images[n].size[1], -images[n].size[0], n))
     widest = max((images[n].size[0] for n in order), default=1) + 2 * GUTTER
+    if exact:
+        rects, y = {}, GUTTER
+        for n in sorted(images):
+            rects[n] = (GUTTER, y, images[n].size[0], images[n].size[1])
+            y += images[n].size[1] + GUTTER
+        return widest, y, rects
     W = min_size
     while W < widest:
         W *= 2
@@ -91,11 +98,11 @@ def sheet_plist(rects, texture, W, H):
     }
 
 
-def build_sheet(out, plist_path, images, texture_name=None):
+def build_sheet(out, plist_path, images, texture_name=None, exact=False):
     """Packs named images into plist_path (assets-relative) and its texture beside it."""
     folder = plist_path.rsplit("/", 1)[0]
     texture_name = texture_name or plist_path.rsplit("/", 1)[1].replace(".plist", ".png")
-    W, H, rects = pack(images)
+    W, H, rects = pack(images, exact=exact)
     sheet = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     for n, (x, y, w, h) in rects.items():
         sheet.paste(images[n], (x, y))
@@ -106,10 +113,14 @@ def build_sheet(out, plist_path, images, texture_name=None):
 
 def build_from_description(out, desc, templates):
     templates = dict(templates, **desc.get("templates", {}))
+    pictures = {k: frame_image(v, templates) for k, v in sorted(desc.get("pictures", {}).items())}
     images = {}
     for name, spec in expand_frames(desc).items():
-        if "_spec" in spec:
+        if "crop" in spec:
+            x, y, w, h = spec["crop"]
+            images[name] = pictures[spec["picture"]].crop((x, y, x + w, y + h))
+        elif "_spec" in spec:
             images[name] = frame_image(spec["_spec"], templates, spec["_env"])
         else:
             images[name] = frame_image(spec, templates)
-    return build_sheet(out, desc["plist"], images, desc.get("texture"))
+    return build_sheet(out, desc["plist"], images, desc.get("texture"), desc.get("exact", False))
