@@ -27,7 +27,7 @@ size_t touch(const eng::Value& v) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    eng::setLogLevel(eng::LogLevel::Error);
+    eng::setLogLevel(eng::LogLevel::Off);
     return 0;
 }
 

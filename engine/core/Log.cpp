@@ -18,6 +18,8 @@ LogState& state() {
 }
 const char* levelName(LogLevel level) {
     switch (level) {
+    case LogLevel::Off:
+        return "off";
     case LogLevel::Error:
         return "error";
     case LogLevel::Warn:

@@ -5,7 +5,8 @@
 
 namespace eng {
 
-enum class LogLevel { Error = 0, Warn = 1, Info = 2, Debug = 3 };
+/// Off silences every line (fuzzing feeds millions of bad inputs on purpose).
+enum class LogLevel { Off = -1, Error = 0, Warn = 1, Info = 2, Debug = 3 };
 
 void setLogLevel(LogLevel level);
 LogLevel logLevel();
