@@ -1,5 +1,6 @@
 #include "engine/ui/ListView.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void ListView::refreshView() {
             top -= s.height + margin_;
         }
         const float range = innerH - contentSize_.height;
-        inner_->setPosition(0.0f, std::clamp(fromTop, 0.0f, range) - range);
+        setPercent(range > 0.0f ? std::clamp(fromTop, 0.0f, range) / range * 100.0f : 0.0f);
     } else {
         const float innerW = std::max(total, contentSize_.width);
         inner_->setContentSize(Size(innerW, contentSize_.height));
@@ -105,7 +106,8 @@ void ListView::refreshView() {
             item->setPositionX(left + s.width * item->getAnchorPoint().x);
             left += s.width + margin_;
         }
-        inner_->setPosition(-std::clamp(fromLeft, 0.0f, innerW - contentSize_.width), 0.0f);
+        const float range = innerW - contentSize_.width;
+        setPercent(range > 0.0f ? std::clamp(fromLeft, 0.0f, range) / range * 100.0f : 0.0f);
     }
 }
 
@@ -116,22 +118,14 @@ float ListView::scrollRange() const {
 }
 
 float ListView::percentNow() const {
-    if (!inner_) {
-        return 0.0f;
-    }
-    const float range = scrollRange();
-    if (range <= 0.0f) {
-        return 0.0f;
-    }
-    // Vertical: the inner container's y runs from -range (top end shown) to 0 (bottom end).
-    const float p = direction_ == Direction::Vertical ? (inner_->getPositionY() + range) / range
-                                                      : -inner_->getPositionX() / range;
-    return std::clamp(p * 100.0f, 0.0f, 100.0f);
+    return scrollRange() > 0.0f ? percent_ : 0.0f;
 }
 
 void ListView::setPercent(float percent) {
+    // The percent is kept as set, so a scroll to 30 reads 30, not what the position rounds to.
+    percent_ = std::clamp(percent, 0.0f, 100.0f);
     const float range = std::max(0.0f, scrollRange());
-    const float share = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
+    const float share = percent_ / 100.0f;
     if (direction_ == Direction::Vertical) {
         inner_->setPosition(0.0f, -range * (1.0f - share));
     } else {
@@ -187,7 +181,8 @@ void ListView::startAutoScroll(float percent, float time, bool attenuated) {
     attenuated_ = attenuated;
     if (!autoScrolling_) {
         autoScrolling_ = true;
-        schedule([this](float dt) { stepAutoScroll(dt); }, kAutoScrollKey, 0.0f);
+        // An every-frame timer is handed its interval (0), not the step: count the fixed step.
+        schedule([this](float) { stepAutoScroll(Director::kFrameInterval); }, kAutoScrollKey, 0.0f);
     }
 }
 
@@ -243,13 +238,12 @@ void ListView::interceptTouch(Widget* sender, TouchEventType type, const Touch& 
             }
         }
         if (dragging_) {
-            const float range = std::max(0.0f, scrollRange());
-            if (vertical) {
-                const float y = inner_->getPositionY() + (touch.location.y - touchLast_.y);
-                inner_->setPositionY(std::clamp(y, -range, 0.0f));
-            } else {
-                const float x = inner_->getPositionX() + (touch.location.x - touchLast_.x);
-                inner_->setPositionX(std::clamp(x, -range, 0.0f));
+            const float range = scrollRange();
+            if (range > 0.0f) {
+                // Dragging up (right to left) brings the later items in: the percent grows.
+                const float moved =
+                    vertical ? touch.location.y - touchLast_.y : touchLast_.x - touch.location.x;
+                setPercent(percent_ + moved / range * 100.0f);
             }
         }
         touchLast_ = touch.location;

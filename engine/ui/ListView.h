@@ -73,6 +73,7 @@ private:
     Direction direction_ = Direction::Vertical;
     float margin_ = 0.0f;
     long selected_ = -1;
+    float percent_ = 0.0f;
     ListViewHandler listHandler_;
 
     bool autoScrolling_ = false;
