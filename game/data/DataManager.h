@@ -5,6 +5,8 @@
 // no change.
 #pragma once
 
+#include "game/data/RequestResult.h"
+
 #include <array>
 #include <string>
 
@@ -174,4 +176,20 @@ public:
 
     /// Reads every progress key into its variable; absent keys give a fresh install.
     static void loadingLocalData();
+
+    // ==== Cloud sync and login (DataManagerCloud.cpp, kept apart from the progress) ====
+    /// Downloads the stored account's document and applies it. When no request can be made
+    /// (no account, no service address), the local progress is applied as for an account
+    /// without a document, so that nobody waits for a reply that cannot come.
+    static void fetchGameData();
+    /// Applies a download: a failure forgets the account and tells the player; a document
+    /// replaces the keys it carries, all or nothing; an empty text keeps the local progress.
+    static void onGetDataComplete(RequestResult result, const std::string& text);
+    /// A user id below 1 is no account: it is forgotten rather than stored.
+    static void setUid(int uid);
+    /// The host's login report: the account and the document it delivered (empty: none).
+    static void loginSuccess(int uid, const std::string& document);
+    /// The host's logout report: the document's keys and the account leave the store.
+    static void loginOut();
+    static void clearUserInfo();
 };

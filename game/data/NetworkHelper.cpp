@@ -1,0 +1,123 @@
+#include "game/data/NetworkHelper.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/io/KeyValueStore.h"
+#include "game/data/CloudGlobals.h"
+#include "game/data/GameData.h"
+#include "game/platform/JavaCall.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace {
+
+using json = nlohmann::json;
+
+// A save document is about two kilobytes; a reply far beyond that is no reply of the
+// service, and parsing it would only cost time and memory.
+constexpr size_t kMaxReplyBytes = 256 * 1024;
+
+// The stored account, or 0 for none. Ids below 1 are never an account: uploading under
+// them would overwrite a document that belongs to nobody, or to somebody else.
+int storedUid() {
+    const int uid = eng::Services::store().getInt("uid", -1);
+    return uid >= 1 ? uid : 0;
+}
+
+eng::HttpClient::Request cloudRequest(eng::HttpClient::Method method, std::string url) {
+    eng::HttpClient::Request request;
+    request.method = method;
+    request.url = std::move(url);
+    request.totalTimeoutMs = cloudTimeoutMs;
+    request.connectTimeoutMs = std::min(request.connectTimeoutMs, cloudTimeoutMs);
+    return request;
+}
+
+// The document text of a query reply: true with the text (empty when the service holds no
+// document), false for anything that is not a well-formed reply of the service.
+bool readQueryReply(const std::string& body, std::string& document) {
+    if (body.size() > kMaxReplyBytes) {
+        ENG_LOG_WARN("cloud: reply of %zu bytes refused", body.size());
+        return false;
+    }
+    const json reply = json::parse(body, nullptr, false);
+    if (!reply.is_object()) {
+        ENG_LOG_WARN("cloud: reply is not a JSON object");
+        return false;
+    }
+    const auto code = reply.find("code");
+    if (code == reply.end() || !code->is_number() || *code != 200) {
+        ENG_LOG_WARN("cloud: reply code is not the number 200");
+        return false;
+    }
+    const auto data = reply.find("data");
+    // Services written in some languages send an empty list for an empty map.
+    if (data == reply.end() || data->is_null() ||
+        ((data->is_object() || data->is_array()) && data->empty())) {
+        document.clear();
+        return true;
+    }
+    if (!data->is_object()) {
+        ENG_LOG_WARN("cloud: reply data is not an object");
+        return false;
+    }
+    const auto value = data->find("value");
+    if (value == data->end() || !value->is_string()) {
+        ENG_LOG_WARN("cloud: reply value is not text");
+        return false;
+    }
+    document = value->get<std::string>();
+    return true;
+}
+
+} // namespace
+
+void NetworkHelper::initBaseUrl() {
+    baseUrl = JavaCall::getBaseUrl();
+}
+
+bool NetworkHelper::getGameData(Handler handler) {
+    const int uid = storedUid();
+    if (uid == 0 || baseUrl.empty()) {
+        return false;
+    }
+    eng::HttpClient::Request request = cloudRequest(
+        eng::HttpClient::Method::Get, baseUrl + "api/player/kv/query?gameId=" + kCloudGameId +
+                                          "&uid=" + GameData::IntToStr(uid) + "&key=" + kCloudDocumentKey);
+    eng::Services::http().send(std::move(request),
+                               [handler = std::move(handler)](const eng::HttpClient::Response& response) {
+                                   onGetCompleted(response, handler);
+                               });
+    return true;
+}
+
+void NetworkHelper::postGameData(const Handler& handler) {
+    const int uid = storedUid();
+    if (uid == 0 || baseUrl.empty()) {
+        return;
+    }
+    eng::HttpClient::Request request =
+        cloudRequest(eng::HttpClient::Method::Post, baseUrl + "api/player/kv/update");
+    request.headers.push_back("Content-Type: application/json; charset=utf-8");
+    request.body = GameData::getUploadBody(GameData(), uid);
+    eng::Services::http().send(std::move(request), [handler](const eng::HttpClient::Response& response) {
+        onPostCompleted(response, handler);
+    });
+}
+
+void NetworkHelper::onGetCompleted(const eng::HttpClient::Response& response, const Handler& handler) {
+    std::string document;
+    const bool readable = response.ok && readQueryReply(response.body, document);
+    if (!handler) {
+        return;
+    }
+    if (readable) {
+        handler(RequestResult::Success, document);
+    } else {
+        handler(RequestResult::Failure, "error");
+    }
+}
+
+void NetworkHelper::onPostCompleted(const eng::HttpClient::Response&, const Handler&) {}

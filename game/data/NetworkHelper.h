@@ -1,0 +1,27 @@
+// The client of the cloud key-value service: downloads the save document of the stored user
+// id and uploads the document built from the store. Replies are untrusted input: anything
+// that cannot be read is a failed exchange, never an exception.
+#pragma once
+
+#include "engine/io/HttpClient.h"
+#include "game/data/RequestResult.h"
+
+#include <functional>
+#include <string>
+
+class NetworkHelper {
+public:
+    using Handler = std::function<void(RequestResult, const std::string&)>;
+
+    /// Takes the service's address from the host; empty switches the sync off.
+    static void initBaseUrl();
+    /// Downloads the document; the handler later receives (Success, document text),
+    /// (Success, "") when the service holds none, or (Failure, "error"). Returns false, and
+    /// the handler is never called, when no request can be made (no account, no address).
+    static bool getGameData(Handler handler);
+    /// Uploads the document built from the store; the reply is dropped and the handler never
+    /// called (a failed upload is healed by the next one, which sends everything again).
+    static void postGameData(const Handler& handler = {});
+    static void onGetCompleted(const eng::HttpClient::Response& response, const Handler& handler);
+    static void onPostCompleted(const eng::HttpClient::Response& response, const Handler& handler);
+};
