@@ -9,7 +9,6 @@ public:
     explicit AnalyticsLog(std::string path);
     /// Appends one line; a file that cannot be written is logged and the point is lost.
     void append(int event, int a, int b);
-    const std::string& path() const { return path_; }
 
 private:
     std::string path_;

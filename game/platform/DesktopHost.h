@@ -37,7 +37,6 @@ public:
     HostToast* toast() const { return toast_; }
     /// The panel open now, or null.
     HostPanel* panel() const { return panel_; }
-    const DisplaySettings& display() const { return display_; }
 
 private:
     bool onInput(const eng::Director::InputEvent& event);

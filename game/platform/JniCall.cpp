@@ -2,7 +2,8 @@
 
 #include "engine/core/FrameTasks.h"
 #include "engine/core/Log.h"
-#include "game/platform/AccountReports.h"
+#include "game/data/CloudGlobals.h"
+#include "game/data/DataManager.h"
 
 #include <utility>
 
@@ -10,13 +11,14 @@ void JniCall::loginSuccess(int uid, std::string data) {
     eng::FrameTasks::post([uid, data = std::move(data)] {
         // The document is the player's whole progress: the log gets its length, never its text.
         ENG_LOG_INFO("Jni loginSuccess:%d,%zu bytes", uid, data.size());
-        applyLoginReport(uid, data);
+        DataManager::loginSuccess(uid, data);
     });
 }
 
 void JniCall::loginOut() {
     eng::FrameTasks::post([] {
         ENG_LOG_INFO("Jni loginOut");
-        applyLogoutReport();
+        DataManager::loginOut();
+        logout = 1;
     });
 }

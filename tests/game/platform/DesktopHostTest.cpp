@@ -7,7 +7,9 @@
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ScriptedHttpClient.h"
+#include "game/data/CloudGlobals.h"
 #include "game/data/DataGlobals.h"
+#include "game/data/GameData.h"
 #include "game/platform/AgreementPanel.h"
 #include "game/platform/HostToast.h"
 #include "game/platform/JavaCall.h"
@@ -17,6 +19,7 @@
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <memory>
@@ -34,6 +37,7 @@ protected:
     void SetUp() override {
         eng::Services::reset();
         resetDataGlobals();
+        resetCloudGlobals();
         resetPlatformGlobals();
         auto http = std::make_unique<eng::ScriptedHttpClient>();
         http_ = http.get();
@@ -49,6 +53,7 @@ protected:
     void TearDown() override {
         host_.reset();
         eng::Services::reset();
+        resetCloudGlobals();
         resetPlatformGlobals();
     }
 
@@ -70,9 +75,10 @@ TEST_F(DesktopHostTest, AGuestLoginIsAnsweredOnTheNextFrameWithoutAnAccount) {
     start({});
     LogCapture log;
     EXPECT_TRUE(JavaCall::startLoginActivity());
-    EXPECT_FALSE(log.contains("Jni loginSuccess"));
+    EXPECT_EQ(loginResult, 0);
     harness_.step();
     EXPECT_TRUE(log.contains("Jni loginSuccess:0,0 bytes"));
+    EXPECT_EQ(loginResult, 1);
     EXPECT_FALSE(store().contains("uid"));
     EXPECT_TRUE(http_->requests().empty());
 }
@@ -82,7 +88,10 @@ TEST_F(DesktopHostTest, AnAccountLoginQueriesTheCloudAsTheGamesDownloadDoes) {
     config.cloudUrl = "http://127.0.0.1:8080";
     config.loginUid = 42;
     start(std::move(config));
-    http_->scriptOk(R"({"code":200,"data":{"value":"{\"heroLv\":7}"}})");
+    nlohmann::json document;
+    to_json(document, GameData());
+    document["heroLv"] = 7;
+    http_->scriptOk(nlohmann::json{{"code", 200}, {"data", {{"value", document.dump()}}}}.dump());
     LogCapture log;
     JavaCall::startLoginActivity();
     ASSERT_EQ(http_->requests().size(), 1u);
@@ -91,8 +100,10 @@ TEST_F(DesktopHostTest, AnAccountLoginQueriesTheCloudAsTheGamesDownloadDoes) {
     EXPECT_EQ(r.url, "http://127.0.0.1:8080/api/player/kv/query?gameId=stonewake&uid=42&key=user_info");
     EXPECT_TRUE(r.headers.empty());
     harness_.step(2); // the reply, then the login report
-    EXPECT_TRUE(log.contains("Jni loginSuccess:42,12 bytes"));
+    EXPECT_TRUE(log.contains("Jni loginSuccess:42," + std::to_string(document.dump().size()) + " bytes"));
     EXPECT_EQ(store().getInt("uid", -1), 42);
+    EXPECT_EQ(heroLv, 7);
+    EXPECT_EQ(loginResult, 1);
 }
 
 TEST_F(DesktopHostTest, AnUnreadableAccountQueryFallsBackToAGuestWithAToast) {
@@ -109,6 +120,8 @@ TEST_F(DesktopHostTest, AnUnreadableAccountQueryFallsBackToAGuestWithAToast) {
         harness_.step(2);
         EXPECT_TRUE(host_->toast()->isShowing());
         EXPECT_FALSE(store().contains("uid"));
+        EXPECT_EQ(loginResult, 1) << "a guest login settles the title's wait";
+        loginResult = 0;
     }
 }
 

@@ -1,13 +1,16 @@
 #include "engine/core/FrameTasks.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/data/CloudGlobals.h"
 #include "game/data/DataGlobals.h"
+#include "game/data/GameData.h"
 #include "game/platform/Bill.h"
 #include "game/platform/JniCall.h"
 #include "game/platform/PlatformGlobals.h"
 #include "tests/game/platform/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <thread>
 
@@ -19,21 +22,28 @@ protected:
         eng::Services::reset();
         eng::FrameTasks::clear();
         resetDataGlobals();
+        resetCloudGlobals();
         resetPlatformGlobals();
     }
     void TearDown() override {
         eng::FrameTasks::clear();
         eng::Services::reset();
+        resetCloudGlobals();
         resetPlatformGlobals();
     }
     eng::KeyValueStore& store() { return eng::Services::store(); }
 };
 
 TEST_F(EntryPointsTest, ALoginIsAppliedAtTheFrameLoopsTaskPointNotInsideTheCall) {
+    store().setInt("HEROLV", 9);
     JniCall::loginSuccess(42, "");
     EXPECT_FALSE(store().contains("uid"));
+    EXPECT_EQ(loginResult, 0);
     eng::FrameTasks::runPending();
     EXPECT_EQ(store().getInt("uid", -1), 42);
+    EXPECT_EQ(loginUid, 42);
+    EXPECT_EQ(loginResult, 1);
+    EXPECT_EQ(heroLv, 9) << "an empty document keeps the local progress";
 }
 
 TEST_F(EntryPointsTest, AReportFromAnotherThreadWaitsForTheFrameLoop) {
@@ -46,26 +56,40 @@ TEST_F(EntryPointsTest, AReportFromAnotherThreadWaitsForTheFrameLoop) {
 }
 
 TEST_F(EntryPointsTest, TheLoginLogCarriesTheDocumentsLengthNeverItsText) {
+    nlohmann::json document;
+    to_json(document, GameData());
+    document["heroJinbi"] = 987654;
+    const std::string text = document.dump();
     LogCapture log;
-    JniCall::loginSuccess(42, R"({"heroJinbi":987654})");
+    JniCall::loginSuccess(42, text);
     eng::FrameTasks::runPending();
-    EXPECT_TRUE(log.contains("Jni loginSuccess:42,20 bytes"));
+    EXPECT_EQ(heroJinbi, 987654) << "the document was applied";
+    EXPECT_TRUE(log.contains("Jni loginSuccess:42," + std::to_string(text.size()) + " bytes"));
     EXPECT_FALSE(log.contains("987654"));
 }
 
-TEST_F(EntryPointsTest, AGuestLoginStoresNoAccount) {
+TEST_F(EntryPointsTest, AGuestLoginSettlesTheLoginWithoutAnAccount) {
     JniCall::loginSuccess(0, "");
     eng::FrameTasks::runPending();
     EXPECT_FALSE(store().contains("uid"));
+    EXPECT_EQ(loginUid, 0);
+    EXPECT_EQ(loginResult, 1);
 }
 
 TEST_F(EntryPointsTest, ALogoutForgetsTheAccountOnTheFrameLoop) {
-    store().setInt("uid", 42);
+    JniCall::loginSuccess(42, "");
+    eng::FrameTasks::runPending();
+    store().setInt("HEROLV", 9);
     LogCapture log;
     JniCall::loginOut();
     EXPECT_TRUE(store().contains("uid"));
+    EXPECT_EQ(logout, 0);
     eng::FrameTasks::runPending();
     EXPECT_FALSE(store().contains("uid"));
+    EXPECT_FALSE(store().contains("HEROLV"));
+    EXPECT_EQ(logout, 1);
+    EXPECT_EQ(loginResult, 0);
+    EXPECT_EQ(loginUid, 0);
     EXPECT_TRUE(log.contains("Jni loginOut"));
 }
 

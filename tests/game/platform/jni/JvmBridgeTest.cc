@@ -4,6 +4,7 @@
 #include "engine/core/FrameTasks.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/data/CloudGlobals.h"
 #include "game/platform/JavaCall.h"
 #include "game/platform/PlatformGlobals.h"
 #include "game/platform/jni/JniHost.h"
@@ -90,6 +91,7 @@ protected:
         ASSERT_NE(g_env, nullptr);
         eng::Services::reset();
         eng::FrameTasks::clear();
+        resetCloudGlobals();
         resetPlatformGlobals();
         takeCalls();
     }
@@ -160,10 +162,12 @@ TEST_F(JvmBridgeTest, ALoginReportReachesTheGameOnTheFrameLoop) {
     EXPECT_FALSE(store().contains("uid"));
     eng::FrameTasks::runPending();
     EXPECT_EQ(store().getInt("uid", -1), 42);
+    EXPECT_EQ(loginResult, 1);
 
     callJava("com/core/JniCall", "loginOut", "()V");
     eng::FrameTasks::runPending();
     EXPECT_FALSE(store().contains("uid"));
+    EXPECT_EQ(logout, 1);
 }
 
 TEST_F(JvmBridgeTest, ANullDocumentIsEmptyText) {
@@ -174,7 +178,7 @@ TEST_F(JvmBridgeTest, ANullDocumentIsEmptyText) {
 }
 
 TEST_F(JvmBridgeTest, AReportFromAnotherJavaThreadWaitsForTheFrameLoop) {
-    jstring document = g_env->NewStringUTF("{}");
+    jstring document = g_env->NewStringUTF("");
     callJava("com/qvx/stonewake/TestShell", "loginFromOtherThread", "(ILjava/lang/String;)V",
              static_cast<jint>(7), document);
     g_env->DeleteLocalRef(document);
