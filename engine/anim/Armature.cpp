@@ -71,7 +71,7 @@ Bone* Armature::getBone(const std::string& name) const {
 }
 
 Rect Armature::getCurrentBoundingBox() const {
-    const Affine toParent = getNodeToParentTransform() * skeletonToNode();
+    const Affine toParent = getSkeletonToParentTransform();
     float box[4] = {kInf, kInf, -kInf, -kInf};
     for (const auto& bone : bones_) {
         if (const BoneDisplay* d = bone->getCurrentDisplay()) {

@@ -33,6 +33,9 @@ public:
     /// The box of the displays shown now, in the parent's space (the content size and
     /// getBoundingBox keep the creation-time box).
     Rect getCurrentBoundingBox() const;
+    /// From the skeleton's space (origin at the position) to the parent's; times a bone's
+    /// getArmatureTransform() it places that bone in the parent.
+    Affine getSkeletonToParentTransform() const { return getNodeToParentTransform() * skeletonToNode(); }
 
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) override;

@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-constexpr int kEllipseSegments = 32;
+constexpr int kEllipseSegments = 24;
 
 Affine displayTransform(float x, float y, float rotation, float sx, float sy) {
     const float rad = -rotation * kDegToRad;
@@ -163,6 +163,11 @@ void BoneDisplay::draw(Renderer& renderer, const Affine& boneToWorld, float r, f
     if (indices_.empty() || opacity <= 0.0f) {
         return;
     }
+    // Tints are 0..1, so the rounded products stay within a byte.
+    r = std::clamp(r, 0.0f, 1.0f);
+    g = std::clamp(g, 0.0f, 1.0f);
+    b = std::clamp(b, 0.0f, 1.0f);
+    opacity = std::min(opacity, 1.0f);
     scratch.resize(vertices_.size());
     for (size_t i = 0; i < vertices_.size(); ++i) {
         const Vertex& v = vertices_[i];
@@ -171,10 +176,10 @@ void BoneDisplay::draw(Renderer& renderer, const Affine& boneToWorld, float r, f
                       p.y,
                       v.u,
                       v.v,
-                      static_cast<uint8_t>(std::lround(v.r * r)),
-                      static_cast<uint8_t>(std::lround(v.g * g)),
-                      static_cast<uint8_t>(std::lround(v.b * b)),
-                      static_cast<uint8_t>(std::lround(v.a * opacity))};
+                      static_cast<uint8_t>(v.r * r + 0.5f),
+                      static_cast<uint8_t>(v.g * g + 0.5f),
+                      static_cast<uint8_t>(v.b * b + 0.5f),
+                      static_cast<uint8_t>(v.a * opacity + 0.5f)};
     }
     renderer.addTriangles(texture_.get(), BlendMode::Alpha, scratch.data(), scratch.size(), indices_.data(),
                           indices_.size());
