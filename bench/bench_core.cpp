@@ -82,6 +82,7 @@ void BM_RawSdlDraw2000(benchmark::State& state) {
     SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 200, 100, 50, 255));
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r, pixels);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear); // as the engine's textures filter by default
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);

@@ -12,7 +12,8 @@ class Renderer;
 
 class SdlDrawer {
 public:
-    explicit SdlDrawer(SDL_Renderer* renderer);
+    /// preferBlits: draw plain rectangles with SDL's blitter (much faster on software renderers).
+    SdlDrawer(SDL_Renderer* renderer, bool preferBlits);
     ~SdlDrawer();
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -27,9 +28,19 @@ private:
         SDL_Texture* texture;
         unsigned long version;
     };
+    struct Blit {
+        SDL_FRect dst;
+        double angle;
+        SDL_RendererFlip flip;
+        float u0, u1, vTop, vBottom;
+        SDL_Color color;
+    };
     SDL_Texture* upload(class Texture* texture);
+    bool asBlit(const int* quad, Blit& out) const;
+    void drawBatchWithBlits(SDL_Texture* tex, class Texture* texture, const int* indices, uint32_t count);
 
     SDL_Renderer* renderer_;
+    bool blits_;
     std::unordered_map<unsigned long, Uploaded> textures_;
     std::vector<SDL_Vertex> vertices_;
 };

@@ -40,7 +40,9 @@ public:
             ENG_LOG_ERROR("window: no renderer: %s", SDL_GetError());
             return false;
         }
-        drawer_ = std::make_unique<SdlDrawer>(renderer_);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        drawer_ = std::make_unique<SdlDrawer>(renderer_, (info.flags & SDL_RENDERER_SOFTWARE) != 0);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) {
             openController(i);
         }

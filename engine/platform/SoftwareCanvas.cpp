@@ -21,7 +21,7 @@ SoftwareCanvas::SoftwareCanvas() {
         ENG_LOG_ERROR("canvas: cannot create the software renderer: %s", SDL_GetError());
         return;
     }
-    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    drawer_ = std::make_unique<SdlDrawer>(renderer_, true);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {
