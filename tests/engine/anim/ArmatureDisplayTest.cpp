@@ -208,3 +208,36 @@ TEST_F(ArmatureDisplay, DrawOrderFollowsBoneZAndKeyframeZ) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArmatureDisplay, FrameDisplaysComeFromTheSheetsTheFileNames) {
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/test_skin.ExportJson"));
+    ASSERT_NE(SpriteFrameCache::instance().getSpriteFrameByName("skin_a.png"), nullptr);
+    Texture* sheet = TextureCache::instance().getTexture("armature/test_sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    Armature* a = Armature::create("test_skin");
+    scene->addChild(a);
+    a->setPosition(100, 100);
+    // The 32×32 frame stands on the origin, anchored at its bottom centre.
+    EXPECT_EQ(a->getContentSize(), Size(32, 32));
+    expectRect(a->getBoundingBox(), 84, 100, 32, 32);
+    drawn();
+    ASSERT_EQ(renderer.batches().size(), 1u);
+    EXPECT_EQ(renderer.batches()[0].texture, sheet);
+    const Vertex& v = renderer.vertices().front();
+    EXPECT_FLOAT_EQ(v.x, 84);
+    EXPECT_FLOAT_EQ(v.u, 2.0f / 72);
+    EXPECT_FLOAT_EQ(v.v, 34.0f / 36);
+
+    // Removing the data keeps the frames; the keyframe at 2 turns to the second frame, which
+    // is turned a quarter clockwise and centred 4 right of the origin.
+    ArmatureDataManager::getInstance()->removeArmatureFileInfo("armature/test_skin.ExportJson");
+    EXPECT_NE(SpriteFrameCache::instance().getSpriteFrameByName("skin_b.png"), nullptr);
+    a->getAnimation()->play("swap");
+    harness.step(6);
+    EXPECT_EQ(a->getBone("body")->getDisplayIndex(), 1);
+    expectRect(a->getCurrentBoundingBox(), 96, 84, 16, 32);
+}
+
+} // namespace
