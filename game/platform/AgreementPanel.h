@@ -9,10 +9,12 @@ public:
     /// The text of config/agreement.txt; a missing file shows a line saying so.
     static AgreementPanel* create();
 
-    void onKeyReleased(int code) override;
     std::vector<std::string> lines() const override;
 
     int firstLine() const { return first_; }
+
+protected:
+    void onKeyReleased(int code) override;
 
 private:
     std::vector<std::string> text_;

@@ -159,7 +159,7 @@ bool DesktopHost::onInput(const eng::Director::InputEvent& event) {
         if (event.code == eng::KeyCode::Back) {
             closePanel();
         } else {
-            panel_->onKeyReleased(event.code);
+            panel_->keyReleased(event.code);
         }
     }
     // Every key and touch stays with the open panel, the press of Back included.

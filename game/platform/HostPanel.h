@@ -8,10 +8,20 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class LabelTTF;
+}
+
 class HostPanel : public eng::Node {
 public:
-    /// A key released while the panel is open (Back never arrives here).
-    virtual void onKeyReleased(int code) = 0;
+    /// How many lines the box has room for.
+    static constexpr int kVisibleLines = 11;
+
+    bool init() override;
+    void onEnter() override;
+
+    /// A key released while the panel is open (Back never arrives here); the lines follow.
+    void keyReleased(int code);
     /// The lines the box shows now, top first.
     virtual std::vector<std::string> lines() const = 0;
     /// The focused line of lines(), or -1 for none.
@@ -19,7 +29,11 @@ public:
 
     void draw(eng::Renderer& renderer, const eng::Affine& nodeToWorld, const eng::DrawState& state) override;
 
-    /// How many lines the box has room for.
-    static constexpr int kVisibleLines = 11;
-    static constexpr float kLineHeight = 30.0f;
+protected:
+    virtual void onKeyReleased(int code) = 0;
+
+private:
+    void refresh();
+
+    std::vector<eng::LabelTTF*> labels_;
 };

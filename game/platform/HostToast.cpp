@@ -2,28 +2,15 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/render/Renderer.h"
-
-#include <algorithm>
 
 namespace {
 
-constexpr float kBoxHeight = 36.0f;
 constexpr float kBoxBottom = 48.0f;
-
-// The box is sized from the text without measuring it: a Latin glyph is about 9 px wide at
-// the toast's size, a Chinese one about twice that.
-float textWidth(const std::string& text) {
-    float width = 0;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            width += 9.0f;
-        } else if (c >= 0xC0) {
-            width += 18.0f;
-        }
-    }
-    return width;
-}
+constexpr float kMargin = 16.0f;
+constexpr float kMaxTextWidth = 680.0f;
+constexpr float kFontSize = 20.0f;
 
 } // namespace
 
@@ -35,6 +22,10 @@ HostToast* HostToast::create() {
 }
 
 bool HostToast::init() {
+    label_ = eng::LabelTTF::create("", "Arial", kFontSize, eng::Size(), eng::TextHAlignment::Center);
+    label_->setAnchorPoint(eng::Vec2(0.5f, 0));
+    label_->setPosition(eng::Vec2(eng::Director::kDesignWidth / 2, kBoxBottom + kMargin / 2));
+    addChild(label_);
     setVisible(false);
     scheduleUpdate();
     return true;
@@ -43,6 +34,12 @@ bool HostToast::init() {
 void HostToast::show(const std::string& text) {
     ENG_LOG_INFO("toast: %s", text.c_str());
     text_ = text;
+    // One line while it fits, wrapped in the box's width beyond that.
+    label_->setDimensions(eng::Size());
+    label_->setString(text);
+    if (label_->getContentSize().width > kMaxTextWidth) {
+        label_->setDimensions(eng::Size(kMaxTextWidth, 0));
+    }
     framesShown_ = 0;
     setVisible(true);
 }
@@ -59,8 +56,10 @@ void HostToast::update(float) {
 }
 
 void HostToast::draw(eng::Renderer& renderer, const eng::Affine& nodeToWorld, const eng::DrawState&) {
-    const float width = std::min(eng::Director::kDesignWidth - 40.0f, 40.0f + textWidth(text_));
-    const float left = (eng::Director::kDesignWidth - width) / 2;
-    renderer.addRect(nodeToWorld, eng::Rect(left, kBoxBottom, width, kBoxHeight),
-                     eng::Color4B{20, 20, 20, 210});
+    const eng::Size text = label_->getContentSize();
+    const float width = text.width + 2 * kMargin;
+    renderer.addRect(
+        nodeToWorld,
+        eng::Rect((eng::Director::kDesignWidth - width) / 2, kBoxBottom, width, text.height + kMargin),
+        eng::Color4B{20, 20, 20, 210});
 }

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace eng {
+class LabelTTF;
+}
+
 class HostToast : public eng::Node {
 public:
     /// 2.5 s at 60 frames per second.
@@ -23,5 +27,6 @@ public:
 
 private:
     std::string text_;
+    eng::LabelTTF* label_ = nullptr;
     int framesShown_ = 0;
 };

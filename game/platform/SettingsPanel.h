@@ -14,11 +14,13 @@ public:
 
     static SettingsPanel* create(const DisplaySettings& current, ChangeHandler onChange);
 
-    void onKeyReleased(int code) override;
     std::vector<std::string> lines() const override;
     int focusedLine() const override { return row_ + 1; }
 
     const DisplaySettings& settings() const { return settings_; }
+
+protected:
+    void onKeyReleased(int code) override;
 
 private:
     void change(int step);

@@ -7,6 +7,7 @@
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ScriptedHttpClient.h"
+#include "engine/render/Image.h"
 #include "game/data/CloudGlobals.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/GameData.h"
@@ -256,6 +257,35 @@ TEST_F(DesktopHostTest, TheAgreementShowsTheAssetsTextAndScrolls) {
     harness_.tapKey(eng::KeyCode::Up);
     harness_.tapKey(eng::KeyCode::Up);
     EXPECT_EQ(panel->firstLine(), 0);
+}
+
+// Pixels of a design rectangle (y up) brighter than any box colour: drawn text.
+int textPixels(const eng::Image& shot, const eng::Rect& r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y) {
+        for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x) {
+            const uint8_t* p =
+                shot.rgba.data() + (static_cast<size_t>(shot.height - 1 - y) * shot.width + x) * 4;
+            n += (p[0] > 200 && p[1] > 200 && p[2] > 200) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(DesktopHostTest, TheToastAndThePanelsAreDrawnOverTheGame) {
+    start({});
+    eng::Image shot;
+    ASSERT_TRUE(harness_.render(shot));
+    EXPECT_EQ(textPixels(shot, eng::Rect(0, 0, 800, 480)), 0);
+
+    JavaCall::androidToast("获取游戏数据失败");
+    JavaCall::showSetting();
+    harness_.step();
+    ASSERT_TRUE(harness_.render(shot));
+    EXPECT_GT(textPixels(shot, eng::Rect(300, 48, 200, 40)), 50) << "the toast's text";
+    EXPECT_GT(textPixels(shot, eng::Rect(60, 388, 200, 32)), 50) << "the settings' title line";
+    const uint8_t* focus = shot.rgba.data() + (static_cast<size_t>(480 - 1 - 360) * shot.width + 720) * 4;
+    EXPECT_EQ(focus[2], 170) << "the focused line";
 }
 
 TEST_F(DesktopHostTest, ExitEndsTheMainLoop) {
