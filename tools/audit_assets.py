@@ -110,6 +110,8 @@ class Audit:
             if f["name"] in self.frames:
                 if sheet and self.frames[f["name"]] != sheet:
                     self.error(self.frames[f["name"]], "frame %s belongs in %s" % (f["name"], sheet))
+            elif sheet in self.sheet_frames:
+                self.error(sheet, "frame %s missing (the sheet exists, so it must hold it)" % f["name"])
             else:
                 missing.append("%s (%s)" % (f["name"], sheet))
         self.count("sprite frames", len(frames) - len(missing), len(frames), missing)
