@@ -206,9 +206,13 @@ CloudServer::CloudServer(std::unique_ptr<eng::KeyValueStore> documents)
                     [&impl](const httplib::Request& req, httplib::Response& res) { impl.query(req, res); });
     impl.server.Post("/api/player/kv/update",
                      [&impl](const httplib::Request& req, httplib::Response& res) { impl.update(req, res); });
-    impl.server.Post("/admin/fault", [&impl](const httplib::Request& req, httplib::Response& res) {
+    // GET as well as POST: a browser or a bare curl can flip the switch (cpp-httplib refuses a
+    // POST without a body length, which curl -X POST sends).
+    const auto setFault = [&impl](const httplib::Request& req, httplib::Response& res) {
         impl.setFault(req, res);
-    });
+    };
+    impl.server.Get("/admin/fault", setFault);
+    impl.server.Post("/admin/fault", setFault);
 }
 
 CloudServer::~CloudServer() {

@@ -22,7 +22,7 @@ const char* const kUsage =
     "  --delay-ms N         how long a slow answer waits (default 5000)\n"
     "  --oversize-length N  elements of the oversize \"fanpai\" array (default 200000)\n"
     "The fault can also be changed while running:\n"
-    "  curl -X POST 'http://127.0.0.1:PORT/admin/fault?mode=500'\n";
+    "  curl 'http://127.0.0.1:PORT/admin/fault?mode=500'\n";
 
 bool parseCount(const char* text, int& out) {
     const char* end = text + std::strlen(text);

@@ -346,4 +346,24 @@ TEST_F(CloudServerSyncTest, ADocumentWithALongArrayIsAppliedUpToTheArraysUsualLe
     EXPECT_FALSE(store().contains("FANPAI59"));
 }
 
+TEST_F(CloudServerSyncTest, TheAdminSwitchChangesTheAnswersWhileTheServerRuns) {
+    auto admin = [this](const std::string& query) {
+        std::optional<long> status;
+        HttpClient::Request request;
+        request.url = server_->baseUrl() + "admin/fault?" + query;
+        eng::Services::http().send(request, [&status](const HttpClient::Response& r) { status = r.status; });
+        EXPECT_TRUE(pumpUntil([&status] { return status.has_value(); }));
+        return status.value_or(0);
+    };
+    EXPECT_EQ(admin("mode=bogus"), 400);
+    EXPECT_EQ(admin("mode=500"), 200);
+    download();
+    EXPECT_EQ(loginResult, 0);
+
+    freshDevice(42);
+    EXPECT_EQ(admin("mode=none"), 200);
+    download();
+    EXPECT_EQ(loginResult, 1);
+}
+
 } // namespace
