@@ -5,12 +5,14 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Services.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
+#include "game/platform/DesktopHost.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,10 +120,29 @@ int main(int argc, char** argv) {
     }
     eng::Services::setAudio(platform->isHeadless() ? eng::makeSilentAudio() : eng::makeMixerAudio());
     eng::Services::setHttp(eng::makeCurlHttpClient());
-    eng::RunOptions run = cl.run;
-    run.headless = platform->isHeadless();
-    AppDelegate app;
-    const int status = eng::AppRunner::run(app, *platform, run);
+    int status = 0;
+    {
+        // What the Android shell does (login, toasts, settings, analytics, exit) on this machine.
+        DesktopHostConfig hostConfig;
+        hostConfig.dataDir = dataDir;
+        hostConfig.cloudUrl = cl.cloud;
+        hostConfig.slowDevice = cl.slowDevice;
+        if (cl.login) {
+            hostConfig.loginUid = static_cast<int>(*cl.login);
+        }
+        eng::Platform* window = platform.get();
+        hostConfig.setFullScreen = [window](bool on) { window->setFullScreen(on); };
+        hostConfig.setWindowSize = [window](int w, int h) { window->setWindowSize(w, h); };
+        DesktopHost host(std::move(hostConfig));
+        host.install();
+
+        eng::RunOptions run = cl.run;
+        run.headless = platform->isHeadless();
+        AppDelegate app;
+        status = eng::AppRunner::run(app, *platform, run);
+    }
+    // The host let go of its nodes as it went.
+    eng::AutoreleasePool::drain();
     platform->shutdown();
     // The HTTP worker and the store close before the process ends, with every write on disk.
     eng::Services::reset();

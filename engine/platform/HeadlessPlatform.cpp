@@ -24,6 +24,8 @@ public:
         }
         return canvas_->render(list, out);
     }
+    void setFullScreen(bool) override {}
+    void setWindowSize(int, int) override {}
     double seconds() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }

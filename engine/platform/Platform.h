@@ -32,6 +32,9 @@ public:
     virtual void present(const Renderer& renderer) = 0;
     /// Renders the draw list at the design size in software.
     virtual bool renderToImage(const Renderer& renderer, Image& out) = 0;
+    /// Window controls (headless: nothing).
+    virtual void setFullScreen(bool on) = 0;
+    virtual void setWindowSize(int width, int height) = 0;
     /// Monotonic seconds.
     virtual double seconds() = 0;
     virtual void sleep(double seconds) = 0;

@@ -73,6 +73,19 @@ public:
         return canvas_->render(list, out);
     }
 
+    void setFullScreen(bool on) override {
+        fullscreen_ = on;
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    void setWindowSize(int width, int height) override {
+        if (fullscreen_) {
+            setFullScreen(false);
+        }
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+
     double seconds() override {
         return static_cast<double>(SDL_GetPerformanceCounter()) /
                static_cast<double>(SDL_GetPerformanceFrequency());
@@ -131,8 +144,7 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                fullscreen_ = !fullscreen_;
-                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                setFullScreen(!fullscreen_);
             } else if (int code = keyCodeForKeyboard(e.key.keysym.sym)) {
                 // Held keys repeat as further presses, as a remote does.
                 director.queueKey(code, e.type == SDL_KEYDOWN);
