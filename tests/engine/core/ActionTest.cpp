@@ -216,3 +216,17 @@ TEST(Actions, HiddenNodesKeepRunningTheirActions) {
     f.h.step(30);
     EXPECT_FLOAT_EQ(f.node->getScale(), 2.0f);
 }
+
+TEST(Actions, ActionsOfANodeNotYetRunningBeginWhenItEnters) {
+    Fixture f;
+    RefPtr<Node> panel = Node::create();
+    panel->setPosition(0, -100);
+    panel->runAction(MoveTo::create(0.2f, {0, 0})); // started in init, before the screen runs
+    f.h.step(30);
+    EXPECT_EQ(panel->getPosition(), Vec2(0, -100));
+    f.scene->addChild(panel.get());
+    f.h.step(11);
+    EXPECT_NE(panel->getPosition(), Vec2(0, 0));
+    f.h.step(1);
+    EXPECT_EQ(panel->getPosition(), Vec2(0, 0));
+}
