@@ -309,17 +309,32 @@ TEST_F(ArmatureEvents, CallbacksMayHideRemoveAndReleaseTheArmatureAndItsParent) 
     struct Case {
         const char* what;
         std::function<void(Armature*)> act;
+        bool retained; // the game holds a reference of its own, let go in the callback
     };
     const Case cases[] = {
-        {"hide", [](Armature* a) { a->setVisible(false); }},
-        {"remove itself", [](Armature* a) { a->removeFromParent(); }},
-        {"remove its parent", [](Armature* a) { a->getParent()->removeFromParent(); }},
+        {"hide", [](Armature* a) { a->setVisible(false); }, false},
+        {"remove itself", [](Armature* a) { a->removeFromParent(); }, false},
+        {"remove and release itself",
+         [](Armature* a) {
+             a->removeFromParent();
+             a->release();
+         },
+         true},
+        {"remove its parent", [](Armature* a) { a->getParent()->removeFromParent(); }, false},
+        {"remove and release its parent",
+         [](Armature* a) {
+             Node* unit = a->getParent();
+             unit->removeFromParent();
+             unit->release();
+         },
+         true},
         {"remove the parent, then replace its own callbacks",
          [](Armature* a) {
              a->getParent()->removeFromParent();
              a->getAnimation()->setFrameEventCallFunc(nullptr);
              a->getAnimation()->setMovementEventCallFunc(nullptr);
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         for (const char* trigger : {"e3", "COMPLETE"}) {
@@ -328,6 +343,10 @@ TEST_F(ArmatureEvents, CallbacksMayHideRemoveAndReleaseTheArmatureAndItsParent) 
             scene->addChild(unit);
             Armature* a = Armature::create("test_rig");
             unit->addChild(a);
+            if (c.retained) {
+                (std::string(c.what).find("parent") != std::string::npos ? static_cast<Ref*>(unit) : a)
+                    ->retain();
+            }
             a->getAnimation()->setMovementEventCallFunc(
                 [&, trigger](Armature* self, MovementEventType t, const std::string&) {
                     heard.push_back({steps, typeName(t)});
