@@ -31,8 +31,10 @@ def build(out):
         if os.path.basename(path) == "motions.json":
             continue
         armatures.build_armature(out, common.load_json(os.path.relpath(path, common.CONTENT)), motions, templates)
-    for m in common.load_json("maps.json")["maps"]:
-        maps.build_map(out, m)
+    map_desc = common.load_json("maps.json")
+    for n, colours in sorted(map_desc["scenes"].items()):
+        for m in map_desc["maps"]:
+            maps.build_map(out, dict(common.substitute(m, colours), tmx=m["tmx"].format(n=n)))
     particles.build_particles(out, common.load_json("particles.json"), templates)
     sounds.build_sounds(out, common.load_json("sounds.json"))
     return frame_sizes
