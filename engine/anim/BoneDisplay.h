@@ -25,8 +25,6 @@ public:
     /// A part of a texture (rect in image pixels from the top left), anchored as above.
     static BoneDisplay fromTexture(Texture* texture, const Rect& rect, Vec2 anchor = {0.5f, 0.5f});
 
-    bool empty() const { return indices_.empty(); }
-    Texture* texture() const { return texture_.get(); }
     /// Adds the display's triangles as seen through boneToWorld, its colours times the tint.
     void draw(Renderer& renderer, const Affine& boneToWorld, float r, float g, float b, float opacity,
               std::vector<Vertex>& scratch) const;

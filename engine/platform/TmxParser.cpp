@@ -147,8 +147,6 @@ bool readTileset(const pugi::xml_node& node, const std::string& folder, TMXTiles
     ts.tileCount = std::max(0, attrInt(node, "tilecount"));
     const pugi::xml_node image = node.child("image");
     ts.image = image ? folder + image.attribute("source").as_string() : std::string();
-    ts.imageWidth = attrInt(image, "width");
-    ts.imageHeight = attrInt(image, "height");
     if (ts.tileWidth <= 0 || ts.tileHeight <= 0 || ts.tileWidth > kMaxTileSize ||
         ts.tileHeight > kMaxTileSize || ts.image.empty() || ts.image == folder) {
         ENG_LOG_ERROR("tmx %s: tileset %s has no tile size or no image", where.c_str(), ts.name.c_str());

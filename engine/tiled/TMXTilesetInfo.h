@@ -15,7 +15,6 @@ struct TMXTilesetInfo {
     int columns = 0;   // 0 in the file: worked out from the image width
     int tileCount = 0; // 0 in the file: every whole tile of the image
     std::string image; // assets-relative path
-    int imageWidth = 0, imageHeight = 0;
 };
 
 } // namespace eng
