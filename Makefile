@@ -4,6 +4,9 @@ ARGS ?=
 
 .PHONY: setup run test bench fuzz format assets clean
 
+# `make assets`: regenerate every generated asset from content/.
+include assets.mk
+
 setup:
 	@bash scripts/setup.sh
 
