@@ -129,6 +129,8 @@ void Scheduler::runTimers(float dt) {
         if (t->elapsed + kEpsilon < due) {
             continue;
         }
+        // Callbacks get the time since their last call (a frame for every-frame timers).
+        const double passed = t->elapsed;
         t->elapsed -= due;
         if (t->elapsed >= t->interval) {
             t->elapsed = t->interval > 0.0 ? std::fmod(t->elapsed, t->interval) : 0.0;
@@ -141,7 +143,7 @@ void Scheduler::runTimers(float dt) {
         }
         // The timer object outlives the call even if the callback unschedules it: removal
         // waits for compact() after the loop.
-        t->callback(static_cast<float>(due));
+        t->callback(static_cast<float>(passed));
     }
     --running_;
     if (running_ == 0) {

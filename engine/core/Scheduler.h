@@ -6,6 +6,7 @@
 //   frame and a 1.0 s delay on the 60th; a timer fires at most once per frame (an interval
 //   shorter than a frame fires every frame).
 // - repeat counts the calls after the first: repeat 4 means 5 calls.
+// - A callback gets the time since its previous call (one step for every-frame timers).
 // - Scheduling a key that is already pending restarts it; unscheduling from inside the
 //   callback is safe.
 // - Updates run in the order they were registered, then the timers in the order they were

@@ -144,3 +144,17 @@ TEST(SchedulerTiming, UpdatesRunInRegistrationOrderFromTheNextFrameAndStopWhileP
     h.step(1);
     EXPECT_EQ(log, (std::vector<std::string>{"b3", "c3"}));
 }
+
+TEST(SchedulerTiming, CallbacksGetTheTimeSinceTheirLastCall) {
+    TestHarness h;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    std::vector<float> everyFrame, everyTenth;
+    scene->schedule([&](float dt) { everyFrame.push_back(dt); }, "frame", 0.0f);
+    scene->schedule([&](float dt) { everyTenth.push_back(dt); }, "tenth", 0.1f);
+    h.step(12);
+    ASSERT_EQ(everyFrame.size(), 12u);
+    EXPECT_NEAR(everyFrame[0], 1.0f / 60.0f, 1e-6);
+    ASSERT_EQ(everyTenth.size(), 2u);
+    EXPECT_NEAR(everyTenth[1], 0.1f, 1e-4);
+}
