@@ -35,11 +35,16 @@ bench: setup
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 $(ARGS); done
 
 FUZZ_SECONDS ?= 60
+# FUZZ_ONLY: a space-separated list of targets (default: every fuzz/fuzz_*.cpp).
+FUZZ_ONLY ?=
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; mkdir -p build/fuzz/corpus/$$(basename $$f); \
-		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus/$$(basename $$f) fuzz/seeds/$$(basename $$f) || exit 1; done
+	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
+		if [ -n "$(FUZZ_ONLY)" ] && ! echo " $(FUZZ_ONLY) " | grep -q " $$n "; then continue; fi; \
+		echo "== $$n ($(FUZZ_SECONDS) s)"; mkdir -p build/fuzz/corpus/$$n; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus/$$n fuzz/seeds/$$n >build/fuzz/$$n.log 2>&1; \
+		rc=$$?; tail -12 build/fuzz/$$n.log; [ $$rc -eq 0 ] || exit 1; done
 
 format:
 	@find engine game tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
