@@ -1,4 +1,5 @@
 // stonewake: parse the command line, set up the engine's services and run the game.
+#include "engine/anim/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/AppRunner.h"
 #include "engine/core/Clock.h"
@@ -10,8 +11,12 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/AppGlobals.h"
 #include "game/app/CommandLine.h"
+#include "game/app/DrainingHttpClient.h"
 #include "game/platform/DesktopHost.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +26,9 @@
 #include <unistd.h>
 
 namespace {
+
+// How long the way out waits for an upload still in flight (the one a confirmed exit sends).
+constexpr long kExitUploadWaitMs = 5000;
 
 std::string executableDir() {
     char buf[4096];
@@ -99,6 +107,7 @@ int main(int argc, char** argv) {
     }
     if (cl.seed) {
         eng::Random::seed(*cl.seed);
+        randomSeedFixed = true;
     }
 
     eng::Services::setStore(eng::openSqliteStore(dataDir + "/progress.db"));
@@ -119,7 +128,9 @@ int main(int argc, char** argv) {
         platform->init({});
     }
     eng::Services::setAudio(platform->isHeadless() ? eng::makeSilentAudio() : eng::makeMixerAudio());
-    eng::Services::setHttp(eng::makeCurlHttpClient());
+    auto http = std::make_unique<DrainingHttpClient>(eng::makeCurlHttpClient());
+    DrainingHttpClient* httpClient = http.get();
+    eng::Services::setHttp(std::move(http));
     int status = 0;
     {
         // What the Android shell does (login, toasts, settings, analytics, exit) on this machine.
@@ -140,11 +151,20 @@ int main(int argc, char** argv) {
         run.headless = platform->isHeadless();
         AppDelegate app;
         status = eng::AppRunner::run(app, *platform, run);
+        if (!httpClient->drain(kExitUploadWaitMs)) {
+            ENG_LOG_WARN("leaving with %d cloud exchange(s) unfinished", httpClient->inFlight());
+        }
     }
     // The host let go of its nodes as it went.
     eng::AutoreleasePool::drain();
     platform->shutdown();
     // The HTTP worker and the store close before the process ends, with every write on disk.
     eng::Services::reset();
+    // The caches hold what the title loaded for the whole process; let go of it before the end
+    // so that a leak check sees only real leaks.
+    eng::ArmatureDataManager::getInstance()->removeAll();
+    eng::SpriteFrameCache::instance().removeAll();
+    eng::TextureCache::instance().removeAll();
+    eng::AutoreleasePool::drain();
     return status;
 }

@@ -3,15 +3,17 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Services.h"
-#include "game/app/DemoScene.h"
+#include "game/app/SplashScene.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    eng::Director::getInstance()->runWithScene(DemoScene::create());
+    eng::Director::getInstance()->runWithScene(SplashScene::scene());
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // The director stops running frames by itself while in the background.
     eng::Services::audio().pauseAll();
+    SplashScene::savingHeroData();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

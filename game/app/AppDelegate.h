@@ -1,5 +1,6 @@
-// The game as the engine's run loop sees it: what runs first, and what happens when the
-// application goes to the background, comes back or ends.
+// The game as the engine's run loop sees it: the title runs first; going to the background
+// pauses the sound and saves the hero's values (a TV box is usually switched off from there);
+// coming back resumes the sound; the end shuts the audio down.
 #pragma once
 
 #include "engine/core/Application.h"

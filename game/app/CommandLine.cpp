@@ -1,6 +1,7 @@
 #include "game/app/CommandLine.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 bool parseLong(const std::string& text, long& out) {
@@ -105,6 +106,10 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             }
         } else if (arg == "--login") {
             if (!number(n)) {
+                return false;
+            }
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+                error = arg + ": out of range: " + std::to_string(n);
                 return false;
             }
             login = n;

@@ -1,4 +1,4 @@
-#include "game/app/DemoScene.h"
+#include "tests/engine/demo/DemoScene.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EaseActions.h"

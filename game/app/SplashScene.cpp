@@ -1,0 +1,601 @@
+#include "game/app/SplashScene.h"
+
+#include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/SceneReader.h"
+#include "game/app/AppGlobals.h"
+#include "game/app/PlaceholderScene.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/MsgboxLayer.h"
+#include "game/data/CloudGlobals.h"
+#include "game/data/ConfigLoader.h"
+#include "game/data/DataGlobals.h"
+#include "game/data/DataManager.h"
+#include "game/data/MusicPlay.h"
+#include "game/data/NetworkHelper.h"
+#include "game/data/RequestResult.h"
+#include "game/platform/JavaCall.h"
+#include "game/rewards/HelpLayer.h"
+#include "game/rewards/UIGuideLayer.h"
+
+#include <cstdio>
+
+using eng::ui::TouchEventType;
+using eng::ui::Widget;
+
+namespace {
+
+constexpr const char* kLayoutFile = "publish/layer_loading.json";
+constexpr const char* kStartSheet2 = "publish/ui/ui_start2.plist";
+constexpr const char* kStartSheet = "publish/ui/ui_start.plist";
+constexpr const char* kTitleArmatureFile = "armature/ui_Biaotichuzi.ExportJson";
+constexpr const char* kStartArmatureFile = "armature/ani_game_start.ExportJson";
+constexpr const char* kTitleMovement = "ui_biaotichuzi";
+constexpr const char* kStartMovement = "ani_game_start1";
+constexpr const char* kSoundOn = "ui_supply_sound_on.png";
+constexpr const char* kSoundOff = "ui_supply_sound_off.png";
+constexpr const char* kSoundOffFrame = "ui_tv_focus21.png";
+
+constexpr eng::Vec2 kScreenCentre(400, 240);
+constexpr int kTitleZ = 10;
+constexpr int kFocusFrameZ = 1;
+constexpr int kStartArmatureZ = 1;
+constexpr int kSparksZ = 88;
+constexpr int kHelpZ = 68;
+constexpr int kMsgboxZ = 110;
+constexpr float kPressedScale = 1.2f;
+constexpr int kSoundButton = 1; // place of button 2 in the row
+
+// The row, left to right, with the tag each button is given and its focus frame.
+struct RowEntry {
+    const char* name;
+    int tag;
+    const char* frame;
+};
+constexpr RowEntry kRow[SplashScene::kRowSize] = {
+    {"btn_1", 0, "ui_tv_focus1.png"},
+    {"btn_2", 1, "ui_tv_focus2.png"},
+    {"btn_start", SplashScene::kStartTag, "ui_tv_focus5.png"},
+    {"btn_3", 2, "ui_tv_focus3.png"},
+    {"btn_4", 3, "ui_tv_focus4.png"},
+};
+
+constexpr const char* kTitleSheets[] = {kStartSheet2, kStartSheet, "publish/ui/ui_supply.plist",
+                                        "publish/ui/ui_tv_focus.plist"};
+constexpr const char* kTitleArmatures[] = {kTitleArmatureFile,
+                                           kStartArmatureFile,
+                                           "armature/ani_guan.ExportJson",
+                                           "armature/ani_dian.ExportJson",
+                                           "armature/ani_btfx.ExportJson",
+                                           "armature/ani_duigou.ExportJson"};
+constexpr const char* kCommonSheets[] = {"publish/ui/ui_all.plist", "publish/ui/ui_all_2.plist",
+                                         "publish/ui/zi_jianxue.plist"};
+constexpr const char* kPaySheets[] = {"publish/ui/ui_pay.plist", "publish/ui/ui_pay_free.plist",
+                                      "publish/ui/ui_pay_jiage.plist"};
+constexpr const char* kHeroArmatures[] = {
+    "armature/ani_tiequan.ExportJson", "armature/ani_xiaoshou.ExportJson",
+    "armature/ani_tiequan_skill.ExportJson", "armature/ani_chenggong.ExportJson",
+    "armature/skillstand_fx.ExportJson"};
+constexpr const char* kBattleSheets[] = {"publish/ui/ui_tiequan.plist", "map/sceneall.plist",
+                                         "publish/ui/ui_btn1.plist"};
+constexpr const char* kUnitArmatures[] = {
+    "armature/ani_bing15.ExportJson", "armature/ani_bing16.ExportJson", "armature/ani_bing17.ExportJson",
+    "armature/ani_bing20.ExportJson", "armature/ani_bing21.ExportJson", "armature/ani_bing11.ExportJson",
+    "armature/ani_bing12.ExportJson", "armature/ani_bing13.ExportJson", "armature/ani_bing14.ExportJson",
+    "armature/ani_boss1.ExportJson",  "armature/ani_boss2.ExportJson",  "armature/ani_boss3.ExportJson"};
+
+template <size_t N>
+void addSheets(const char* const (&sheets)[N]) {
+    for (const char* sheet : sheets) {
+        eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    }
+}
+
+template <size_t N>
+void addArmatures(const char* const (&files)[N]) {
+    for (const char* file : files) {
+        eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    }
+}
+
+void declarePremultipliedAlpha() {
+    eng::TextureCache::instance().setPremultipliedAlphaForNextLoads(true);
+}
+
+} // namespace
+
+eng::Scene* SplashScene::scene() {
+    eng::Scene* s = eng::Scene::create();
+    s->addChild(SplashScene::create());
+    return s;
+}
+
+SplashScene* SplashScene::create() {
+    auto* layer = new SplashScene();
+    layer->init();
+    layer->autorelease();
+    return layer;
+}
+
+SplashScene::~SplashScene() {
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(kStartSheet2);
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(kStartSheet);
+    eng::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kStartArmatureFile);
+    eng::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kTitleArmatureFile);
+}
+
+bool SplashScene::init() {
+    eng::Layer::init();
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
+    addEventListener(keys);
+    loadingStarted_ = false;
+    loadingStep_ = 0;
+
+    addSheets(kTitleSheets);
+
+    layoutRoot_ = eng::ui::SceneReader::createNodeWithSceneFile(kLayoutFile);
+    if (layoutRoot_) {
+        addChild(layoutRoot_);
+        eng::Node* holder = layoutRoot_->getChildByTag(kLayoutTag);
+        if (Widget* ui = holder ? eng::ui::SceneReader::getGUIComponent(holder) : nullptr) {
+            bindWidgets(ui);
+        } else {
+            ENG_LOG_ERROR("%s: no GUIComponent under tag %d", kLayoutFile, kLayoutTag);
+        }
+    } else {
+        // The screen still works without its picture: the armatures and the keys do not need it.
+        layoutRoot_ = eng::Node::create();
+        addChild(layoutRoot_);
+    }
+    createFocusFrames();
+
+    customInit();
+
+    startArmature_ = eng::Armature::create("ani_game_start");
+    startArmature_->setPosition(kScreenCentre);
+    startArmature_->getAnimation()->setMovementEventCallFunc(
+        [this](eng::Armature* a, eng::MovementEventType t, const std::string& n) {
+            onAnimationEvent(a, t, n);
+        });
+    layoutRoot_->addChild(startArmature_, kStartArmatureZ);
+
+    loadingStarted_ = false;
+    pMsgboxLayer = nullptr;
+    focus_ = kNoFocus;
+    helpLayer_ = nullptr;
+
+    if (fromMapScene != 1) {
+        loadingMusicData();
+    } else {
+        hideLoading();
+    }
+
+    auto* soundButton = dynamic_cast<eng::ui::Button*>(row_[kSoundButton]);
+    if (canPlaySound != 0) {
+        MusicPlay::play(MUSIC_BEIJING);
+    }
+    if (soundButton) {
+        soundButton->loadTextureNormal(canPlaySound != 0 ? kSoundOn : kSoundOff);
+    }
+
+    waitingLogin_ = false;
+    NetworkHelper::initBaseUrl();
+    scheduleUpdate();
+
+    if (!randomSeedFixed) {
+        const eng::Clock::TimeOfDay now = eng::Clock::now();
+        eng::Random::seed(static_cast<long>(now.seconds * 1000 + now.microseconds / 1000));
+    }
+    return true;
+}
+
+void SplashScene::bindWidgets(Widget* ui) {
+    loadingBar_ =
+        dynamic_cast<eng::ui::LoadingBar*>(eng::ui::Helper::seekWidgetByName(ui, "pgbar_loading_2"));
+    loadingImage1_ = eng::ui::Helper::seekWidgetByName(ui, "img_loading_1");
+    loadingImage4_ = eng::ui::Helper::seekWidgetByName(ui, "img_loading_4");
+    tipLabel_ = eng::ui::Helper::seekWidgetByName(ui, "Label_tishi");
+    if (loadingBar_) {
+        loadingBar_->setPercent(0);
+    }
+    for (int i = 0; i < kRowSize; ++i) {
+        Widget* button = eng::ui::Helper::seekWidgetByName(ui, kRow[i].name);
+        row_[i] = button;
+        if (!button) {
+            ENG_LOG_ERROR("%s: no button %s", kLayoutFile, kRow[i].name);
+            continue;
+        }
+        button->setTag(kRow[i].tag);
+        button->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { onButtonTouch(s, t); });
+        button->setTouchEnabled(false);
+    }
+}
+
+void SplashScene::createFocusFrames() {
+    auto makeFrame = [this](const char* frameName, Widget* button) -> eng::Sprite* {
+        eng::Sprite* frame = eng::Sprite::createWithSpriteFrameName(frameName);
+        if (!frame) {
+            return nullptr;
+        }
+        if (button && button->getParent()) {
+            frame->setPosition(
+                convertToNodeSpace(button->getParent()->convertToWorldSpace(button->getPosition())));
+        }
+        frame->setVisible(false);
+        addChild(frame, kFocusFrameZ);
+        return frame;
+    };
+    for (int i = 0; i < kRowSize; ++i) {
+        frames_[i] = makeFrame(kRow[i].frame, row_[i]);
+    }
+    soundOffFrame_ = makeFrame(kSoundOffFrame, row_[kSoundButton]);
+}
+
+void SplashScene::customInit() {
+    declarePremultipliedAlpha();
+    addArmatures(kTitleArmatures);
+    addSheets(kCommonSheets);
+    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/ani_zhanshi.ExportJson");
+    addSheets(kPaySheets);
+
+    titleArmature_ = eng::Armature::create("ui_Biaotichuzi");
+    titleArmature_->setPosition(kScreenCentre);
+    titleArmature_->getAnimation()->play(kTitleMovement);
+    titleArmature_->getAnimation()->setMovementEventCallFunc(
+        [this](eng::Armature* a, eng::MovementEventType t, const std::string& n) {
+            onAnimationEvent(a, t, n);
+        });
+    addChild(titleArmature_, kTitleZ);
+
+    sparks_ = eng::ParticleSystem::create("armature/particle_huoxing.plist");
+    sparks_->setPosition(eng::Director::kDesignWidth, eng::Director::kDesignHeight);
+    addChild(sparks_, kSparksZ);
+}
+
+void SplashScene::update(float) {
+    pollHelpLayer();
+    pollMsgboxLayer();
+    checkLoginResult();
+    if (logout == 1) {
+        logout = 0;
+        // Before the menu is up the buttons are hidden; a focus there would let confirm start
+        // the game without an account.
+        if (menuShown_) {
+            moveFocus(kStartIndex);
+        }
+    }
+    if (loadingStarted_) {
+        runLoadingStep();
+    }
+}
+
+void SplashScene::pollHelpLayer() {
+    if (helpLayer_ && !helpLayer_->isVisible()) {
+        removeChild(helpLayer_);
+        helpLayer_ = nullptr;
+    }
+}
+
+void SplashScene::pollMsgboxLayer() {
+    if (!pMsgboxLayer || pMsgboxLayer->isVisible()) {
+        return;
+    }
+    const bool exitConfirmed = msgResult == 1 && msgType == 1;
+    msgResult = 3;
+    pMsgboxLayer->removeFromParent();
+    pMsgboxLayer = nullptr;
+    if (exitConfirmed) {
+        savingHeroData();
+        NetworkHelper::postGameData();
+        JavaCall::exitApp();
+    }
+}
+
+void SplashScene::runLoadingStep() {
+    const int step = loadingStep_;
+    loadingStep_ = step + 1;
+    switch (step) {
+    case 0:
+        ConfigLoader::loadingGuideData();
+        ConfigLoader::loadingHeroData();
+        ConfigLoader::loadingTaskData();
+        ConfigLoader::loadingEnemyData();
+        ConfigLoader::loadingWeaponData();
+        loadingStep_ = 29;
+        break;
+    case 29:
+        ConfigLoader::loadingSkillData();
+        ConfigLoader::loadingTalkData();
+        ConfigLoader::loadingMiscData();
+        loadingSaveData();
+        ConfigLoader::loadingSkinData();
+        ConfigLoader::loadingDaoJuSuiPianData();
+        ConfigLoader::loadingChengJiuData();
+        ConfigLoader::loadingPaiHangData();
+        loadingStep_ = 39;
+        break;
+    case 39:
+        addArmatures(kHeroArmatures);
+        loadingStep_ = 69;
+        break;
+    case 69:
+        eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+            "armature/ui_guangdian0.png", "armature/ui_guangdian0.plist", "armature/ui_guangdian.ExportJson");
+        loadingStep_ = 79;
+        break;
+    case 79:
+        declarePremultipliedAlpha();
+        addSheets(kBattleSheets);
+        loadingStep_ = 89;
+        break;
+    case 89:
+        addArmatures(kUnitArmatures);
+        loadingStep_ = 99;
+        break;
+    default:
+        break;
+    }
+    if (loadingBar_ && loadingStep_ < 101) {
+        loadingBar_->setPercent(static_cast<float>(loadingStep_));
+    }
+    const float shown = loadingBar_ ? loadingBar_->getPercent() : static_cast<float>(loadingStep_);
+    if (shown >= 100.0f) {
+        checkLogin();
+        if (loadingBar_) {
+            loadingBar_->setPercent(99);
+        }
+    }
+}
+
+void SplashScene::checkLogin() {
+    loadingStarted_ = false;
+    if (loginUid >= 1) {
+        DataManager::fetchGameData();
+        JavaCall::uploadDataPointTwo(2, -1);
+    } else if (!JavaCall::startLoginActivity()) {
+        // A shell without a login screen will never report one: play on with what is stored.
+        DataManager::onGetDataComplete(RequestResult::Success, "");
+    }
+    waitingLogin_ = true;
+}
+
+void SplashScene::checkLoginResult() {
+    if (waitingLogin_ && loginResult == 1) {
+        waitingLogin_ = false;
+        loginResult = 0;
+        readyToMainMenuScene();
+    }
+}
+
+void SplashScene::hideLoading() {
+    for (Widget* w : {static_cast<Widget*>(loadingBar_), loadingImage1_, loadingImage4_, tipLabel_}) {
+        if (w) {
+            w->setVisible(false);
+        }
+    }
+}
+
+void SplashScene::readyToMainMenuScene() {
+    hideLoading();
+    loadingStarted_ = false;
+    startArmature_->getAnimation()->play(kStartMovement);
+    const int stage = UIGuideLayer::getUiGuideStage();
+    if (stage != UIGUIDE_NEW && stage != UIGUIDE_DONE) {
+        UIGuideLayer::setUiGuideStage(UIGUIDE_DONE);
+    }
+}
+
+void SplashScene::onAnimationEvent(eng::Armature*, eng::MovementEventType type, const std::string& name) {
+    if (type != eng::COMPLETE) {
+        return;
+    }
+    ENG_LOG_INFO("%s", name.c_str());
+    if (name == kTitleMovement) {
+        if (fromMapScene == 1) {
+            readyToMainMenuScene();
+            fromMapScene = 0;
+        } else {
+            loadingStarted_ = true;
+        }
+    } else if (name == kStartMovement) {
+        showMenu();
+    }
+}
+
+void SplashScene::showMenu() {
+    for (Widget* button : row_) {
+        if (button) {
+            button->setTouchEnabled(true);
+            button->setVisible(true);
+        }
+    }
+    menuShown_ = true;
+    focus_ = kStartIndex;
+    onFocusChange(true);
+}
+
+eng::Sprite* SplashScene::focusFrame(int index) const {
+    if (index == kSoundButton && canPlaySound == 0) {
+        return soundOffFrame_;
+    }
+    return frames_[index];
+}
+
+void SplashScene::onFocusChange(bool show) {
+    if (focus_ == kNoFocus) {
+        return;
+    }
+    if (!show && focus_ == kSoundButton) {
+        // Both looks of button 2's frame go, whichever the switch showed.
+        for (eng::Sprite* frame : {frames_[kSoundButton], soundOffFrame_}) {
+            if (frame) {
+                frame->setVisible(false);
+            }
+        }
+        return;
+    }
+    if (eng::Sprite* frame = focusFrame(focus_)) {
+        frame->setVisible(show);
+    }
+}
+
+void SplashScene::moveFocus(int index) {
+    onFocusChange(false);
+    focus_ = index;
+    onFocusChange(true);
+}
+
+void SplashScene::onKeyReleased(int code, eng::Event* event) {
+    event->stopPropagation();
+    switch (code) {
+    case eng::KeyCode::Back:
+        ENG_LOG_INFO("SplashScene::keyBackClicked");
+        if (!pMsgboxLayer) {
+            msgResult = 3;
+            msgType = 1;
+            pMsgboxLayer = MsgboxLayer::create();
+            addChild(pMsgboxLayer, kMsgboxZ);
+        }
+        break;
+    case eng::KeyCode::DpadCenter:
+    case eng::KeyCode::Enter:
+        if (focus_ != kNoFocus && row_[focus_]) {
+            onButtonTouch(row_[focus_], TouchEventType::Ended);
+        }
+        break;
+    case eng::KeyCode::Left:
+    case eng::KeyCode::DpadLeft:
+        if (focus_ != kNoFocus && focus_ > 0) {
+            moveFocus(focus_ - 1);
+        }
+        break;
+    case eng::KeyCode::Right:
+    case eng::KeyCode::DpadRight:
+        if (focus_ != kNoFocus && focus_ < kRowSize - 1) {
+            moveFocus(focus_ + 1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SplashScene::onButtonTouch(eng::Ref* sender, TouchEventType type) {
+    auto* button = static_cast<Widget*>(sender);
+    if (type == TouchEventType::Began) {
+        MusicPlay::play(MUSIC_UI);
+        button->setScale(kPressedScale);
+        return;
+    }
+    if (type != TouchEventType::Ended) {
+        return;
+    }
+    button->setScale(1.0f);
+    const int tag = button->getTag();
+    if (tag == kStartTag) {
+        startClicked();
+    } else if (tag >= 0 && tag <= 3) {
+        doClicked(tag);
+    }
+}
+
+void SplashScene::startClicked() {
+    if (getToday() != eng::Services::store().getText("LOGINDATE", "19000101")) {
+        popWindow = 1;
+    }
+    if (UIGuideLayer::getUiGuideStage() != UIGUIDE_NEW) {
+        toMainMenuScene();
+        return;
+    }
+    UIGuideLayer::setUiGuideStage(UIGUIDE_BATTLE_PLAYED);
+    DataManager::setIsXunBao(false);
+    eng::Director::getInstance()->replaceScene(
+        PlaceholderScene::scene("新手教学战斗（场景 0，任务 0）", "FightScene::scene(0, 0)"));
+}
+
+void SplashScene::doClicked(int tag) {
+    switch (tag) {
+    case 0:
+        JavaCall::showSetting();
+        break;
+    case 1:
+        switchSound();
+        break;
+    case 2:
+        if (!helpLayer_) {
+            helpLayer_ = HelpLayer::create();
+            addChild(helpLayer_, kHelpZ);
+        }
+        break;
+    case 3:
+        JavaCall::showAgreement();
+        break;
+    default:
+        break;
+    }
+}
+
+void SplashScene::switchSound() {
+    onFocusChange(false);
+    const bool on = canPlaySound == 0;
+    MusicPlay::setSoundSwitch(on);
+    if (auto* button = dynamic_cast<eng::ui::Button*>(row_[kSoundButton])) {
+        button->loadTextureNormal(on ? kSoundOn : kSoundOff);
+    }
+    onFocusChange(true);
+}
+
+void SplashScene::toMainMenuScene() {
+    eng::Director::getInstance()->replaceScene(PlaceholderScene::scene("关卡地图", "MapScene::scene()"));
+}
+
+void SplashScene::savingHeroData() {
+    if (!heroDataLoaded) {
+        return;
+    }
+    eng::KeyValueStore& store = eng::Services::store();
+    eng::StoreBatch batch(store);
+    store.setInt("HEROLV", heroLv);
+    store.setInt("HEROEXP", heroExp);
+    store.setInt("HEROXUEPING", heroXueping);
+    store.setInt("HEROJINBI", heroJinbi);
+    store.setInt("CAN_PLAYSOUND", canPlaySound);
+}
+
+std::string SplashScene::getToday() {
+    const eng::Clock::Date d = eng::Clock::today();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
+    return text;
+}
+
+void SplashScene::loadingMusicData() {
+    MusicPlay::init();
+    canPlaySound = eng::Services::store().getInt("CAN_PLAYSOUND", 1);
+}
+
+void SplashScene::loadingSaveData() {
+    // A stored id below 1 is no account (it never uploads or downloads), and the local progress
+    // is read whatever the id, so that no later save writes defaults over it.
+    const int uid = eng::Services::store().getInt("uid", 0);
+    loginUid = uid >= 1 ? uid : 0;
+    DataManager::loadingLocalData();
+    heroDataLoaded = true;
+}
