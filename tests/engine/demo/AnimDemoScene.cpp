@@ -1,4 +1,4 @@
-#include "game/app/AnimDemoScene.h"
+#include "tests/engine/demo/AnimDemoScene.h"
 
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"

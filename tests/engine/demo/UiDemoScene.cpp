@@ -1,4 +1,4 @@
-#include "game/app/UiDemoScene.h"
+#include "tests/engine/demo/UiDemoScene.h"
 
 #include "engine/core/EventListener.h"
 #include "engine/core/KeyCodes.h"
