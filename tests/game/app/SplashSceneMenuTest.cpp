@@ -277,6 +277,23 @@ TEST_F(SplashMenuTest, TheExitQuestionSavesUploadsAndExitsOnlyWhenConfirmed) {
     }
 }
 
+TEST_F(SplashMenuTest, LeavingBeforeTheProgressIsReadWritesNothingOverIt) {
+    store().setInt("HEROLV", 12);
+    store().setInt("HEROJINBI", 800);
+    store().setInt("uid", 42);
+    baseUrl = "http://cloud.test/";
+    runTitle();
+    harness.step(20); // the title movement: nothing is loaded yet
+    for (int key : {Back, Left, Enter}) {
+        harness.tapKey(key);
+    }
+    harness.step();
+    EXPECT_EQ(shell.count("exitApp"), 1);
+    EXPECT_EQ(store().getInt("HEROLV", 0), 12);
+    EXPECT_EQ(store().getInt("HEROJINBI", 0), 800);
+    EXPECT_TRUE(http().requests().empty()) << "no account is known yet, so nothing is uploaded";
+}
+
 TEST_F(SplashMenuTest, StartGoesToTheMapOrOnTheFirstRunIntoTheTutorialBattle) {
     struct Case {
         int stage;
