@@ -13,4 +13,7 @@ extern int msgResult;
 /// The focused button of the message box: 1 "btn_1", 2 "btn_2".
 extern int witchButton;
 
+/// Set when the battle HUD has first moved in; units start thinking only after that.
+extern bool fightUIReady;
+
 void resetBattleGlobals();

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/app/AppGlobals.h"
+#include "game/battle/BattleGlobals.h"
 #include "game/data/CloudGlobals.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameData.h"
@@ -79,5 +81,10 @@ void DataManager::loginOut() {
 
 void DataManager::clearUserInfo() {
     GameData::clearUserInfo();
+    // A new account starts on the map's first visit, outside any battle.
+    fightUIReady = false;
     loginUid = 0;
+    flashScene = -1;
+    currentLevel = -1;
+    fromFightScene = 0;
 }

@@ -3,6 +3,8 @@
 // loopback.
 #include "CloudSyncTest.h"
 #include "engine/io/HttpClient.h"
+#include "game/app/AppGlobals.h"
+#include "game/battle/BattleGlobals.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameData.h"
 #include "game/data/NetworkHelper.h"
@@ -215,7 +217,16 @@ TEST_F(CloudSyncFlowTest, AUserIdBelowOneIsNoAccount) {
 TEST_F(CloudSyncFlowTest, ALogoutClearsTheDocumentsKeysAndTheAccountAndNothingElse) {
     DataManager::loginSuccess(42, otherDevicesDocument());
     heroLv = 3;
+    flashScene = 2;
+    currentLevel = 5;
+    fromFightScene = 1;
+    fightUIReady = true;
     DataManager::loginOut();
+    // The next account starts on the map's first page, outside any battle.
+    EXPECT_EQ(flashScene, -1);
+    EXPECT_EQ(currentLevel, -1);
+    EXPECT_EQ(fromFightScene, 0);
+    EXPECT_FALSE(fightUIReady);
     EXPECT_EQ(loginResult, 0);
     EXPECT_EQ(loginUid, 0);
     EXPECT_FALSE(store().contains("uid"));

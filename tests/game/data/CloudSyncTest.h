@@ -6,6 +6,8 @@
 #include "DataTest.h"
 #include "engine/core/FrameTasks.h"
 #include "engine/io/ScriptedHttpClient.h"
+#include "game/app/AppGlobals.h"
+#include "game/battle/BattleGlobals.h"
 #include "game/data/CloudGlobals.h"
 #include "game/platform/Host.h"
 #include "game/platform/JavaCall.h"
@@ -52,6 +54,8 @@ private:
 inline void CloudSyncTest::SetUp() {
     DataTest::SetUp();
     resetCloudGlobals();
+    resetAppGlobals();
+    resetBattleGlobals();
     eng::FrameTasks::clear();
     auto client = std::make_unique<eng::ScriptedHttpClient>();
     scripted_ = client.get();
