@@ -118,6 +118,17 @@ TEST(Actions, EndValuesAndFrameCounts) {
         {"blink restores visibility", [] { return Blink::create(1.0f, 5); }, 60,
          [](Node* n) { EXPECT_TRUE(n->isVisible()); }},
         {"hide", [] { return Hide::create(); }, 1, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
+        {"show after hide", [] { return Sequence::create(Hide::create(), Show::create()); }, 1,
+         [](Node* n) { EXPECT_TRUE(n->isVisible()); }},
+        {"remove self", [] { return RemoveSelf::create(); }, 1,
+         [](Node* n) { EXPECT_EQ(n->getParent(), nullptr); }},
+        {"callback with node and data",
+         [] {
+             static int payload = 7;
+             return CallFuncND::create([](Node* n, void* data) { n->setTag(*static_cast<int*>(data)); },
+                                       &payload);
+         },
+         1, [](Node* n) { EXPECT_EQ(n->getTag(), 7); }},
         {"spawn ends with its longest",
          [] { return Spawn::create(ScaleTo::create(1.0f, 2.5f), FadeOut::create(0.5f)); }, 60,
          [](Node* n) {
@@ -128,6 +139,7 @@ TEST(Actions, EndValuesAndFrameCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
+        RefPtr<Node> keep = f.node; // outlives its removal
         f.node->setPosition(10, 10);
         f.node->runAction(c.make());
         f.h.step(c.framesToFinish - 1);
