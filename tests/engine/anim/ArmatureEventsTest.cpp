@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,41 @@ TEST_F(ArmatureEvents, LoopingMovementReportsEachLoopAndNeverCompletes) {
         a->getAnimation()->play("loop");
         step(c.steps);
         EXPECT_EQ(heard, c.expected) << "speed " << c.speed;
+        a->removeFromParent();
+    }
+}
+
+// The file's order gives the indices: "once" 0, "loop" 1.
+TEST_F(ArmatureEvents, PlayByIndexAndTheLoopOverrideDecideHowAMovementEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(ArmatureAnimation*)> play;
+        std::vector<std::string> expected; // after 12 steps
+    };
+    const Case cases[] = {
+        {"index 1, as authored",
+         [](ArmatureAnimation* p) { p->playWithIndex(1); },
+         {"START loop", "l0", "l2", "LOOP_COMPLETE loop", "l0", "l2", "LOOP_COMPLETE loop", "l0", "l2",
+          "LOOP_COMPLETE loop", "l0"}},
+        {"index 1, once",
+         [](ArmatureAnimation* p) { p->playWithIndex(1, -1, 0); },
+         {"START loop", "l0", "l2", "COMPLETE loop"}},
+        {"by name, looping a movement authored to end",
+         [](ArmatureAnimation* p) { p->play("once", -1, 1); },
+         {"START once", "e0", "e3", "e4", "e9", "LOOP_COMPLETE once", "e0"}},
+        {"index 0, as authored",
+         [](ArmatureAnimation* p) { p->playWithIndex(0); },
+         {"START once", "e0", "e3", "e4", "e9", "COMPLETE once"}},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        Armature* a = add("test_rig");
+        a->getAnimation()->setFrameEventCallFunc([this](Bone*, const std::string& e, int, int) {
+            heard.push_back({steps, e});
+        });
+        c.play(a->getAnimation());
+        step(12);
+        EXPECT_EQ(names(), c.expected) << c.what;
         a->removeFromParent();
     }
 }

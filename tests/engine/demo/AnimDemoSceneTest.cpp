@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "tests/support/TestHarness.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace eng;
@@ -59,6 +60,9 @@ TEST_F(AnimDemoSceneTest, TheFiguresAndTheGroundAreDrawnOverTheSky) {
     harness.step(30);
     Image shot;
     ASSERT_TRUE(harness.render(shot));
+    if (const char* path = std::getenv("ANIMDEMO_SCREENSHOT")) {
+        savePng(path, shot);
+    }
     size_t sky = 0, other = 0;
     for (size_t i = 0; i < shot.rgba.size(); i += 4) {
         const bool isSky = shot.rgba[i] == 34 && shot.rgba[i + 1] == 40 && shot.rgba[i + 2] == 72;

@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -131,6 +134,43 @@ TEST_F(SceneReaderTest, WorldPositionsFollowTheParents) {
     EXPECT_EQ(widget("item_0")->getWorldPosition(), Vec2(600, 235));
     widget("Panel_1")->setScale(2.0f);
     EXPECT_EQ(widget("btn_inner")->getWorldPosition(), Vec2(500, 200));
+}
+
+TEST_F(SceneReaderTest, ScaleRotationAndImagesFromFilesAreRead) {
+    Node* n = SceneReader::createNodeWithJson(
+        R"({"type":"Node","children":[{"type":"Node","tag":3,"components":{"GUIComponent":
+           {"type":"Panel","name":"Panel_Root","width":800,"height":480,"children":[
+            {"type":"ImageView","name":"img_file","x":200,"y":100,"file":"sheet.png",
+             "scaleX":-1.5,"scaleY":0.5,"rotation":30},
+            {"type":"ImageView","name":"img_frame","x":600,"y":100,"frame":"btn_normal.png","file":"sheet.png"}
+           ]}}}]})");
+    ASSERT_NE(n, nullptr);
+    scene->addChild(n);
+    Widget* top = SceneReader::getGUIComponent(n->getChildByTag(3));
+    auto* fromFile = dynamic_cast<ImageView*>(Helper::seekWidgetByName(top, "img_file"));
+    auto* fromFrame = dynamic_cast<ImageView*>(Helper::seekWidgetByName(top, "img_frame"));
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_NE(fromFrame, nullptr);
+    EXPECT_EQ(fromFile->getScaleX(), -1.5f);
+    EXPECT_EQ(fromFile->getScaleY(), 0.5f);
+    EXPECT_EQ(fromFile->getRotation(), 30.0f);
+    Texture* file = TextureCache::instance().getTexture("sheet.png");
+    ASSERT_NE(file, nullptr) << "the image file was loaded";
+    EXPECT_EQ(fromFile->getSize(),
+              Size(static_cast<float>(file->width()), static_cast<float>(file->height())));
+    const Size frameSize =
+        SpriteFrameCache::instance().getSpriteFrameByName("btn_normal.png")->getOriginalSize();
+    EXPECT_EQ(fromFrame->getSize(), frameSize) << "a frame wins over a file";
+
+    // Both draw from the sheet's picture: the file directly, the frame through the sheet.
+    layout->setVisible(false);
+    Renderer renderer;
+    renderer.beginFrame();
+    Director::getInstance()->buildDrawList(renderer);
+    ASSERT_EQ(renderer.quadCount(), 2u);
+    for (const DrawBatch& b : renderer.batches()) {
+        EXPECT_EQ(b.texture->width(), file->width());
+    }
 }
 
 TEST(SceneReader, BadFilesAreLoggedAndReadAsNothing) {
