@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr eng::Color3B kNight(20, 29, 51);
-constexpr eng::Color3B kParchment(243, 230, 196);
+constexpr eng::Color3B kNight{20, 29, 51};
+constexpr eng::Color3B kParchment{243, 230, 196};
 
 eng::LabelTTF* addLine(eng::Node* parent, const std::string& text, float size, float y) {
     eng::LabelTTF* label =
