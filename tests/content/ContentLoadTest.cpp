@@ -7,8 +7,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/ParticleBatchNode.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/BMFontConfiguration.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/tiled/TMXTiledMap.h"
@@ -198,6 +201,47 @@ TEST_F(ContentLoad, ParticlesMapsAndBitmapFontsLoad) {
                 EXPECT_NE(font->glyph(c), nullptr) << file << " lacks " << static_cast<int>(c);
             }
         }
+    }
+}
+
+// A batch draws its children in one go only when they use the batch's own texture: every frame
+// of a batched sheet, and every batched particle system, must name the batch's file.
+TEST_F(ContentLoad, BatchedSheetsAndParticlesUseTheirBatchTexture) {
+    const std::pair<const char*, const char*> sheets[] = {
+        {"publish/ui/all_zidan.pvr.ccz", "publish/ui/all_zidan.plist"},
+        {"publish/ui/ui_diaoluo.pvr.ccz", "publish/ui/ui_diaoluo.plist"},
+        {"map/sceneall.png", "map/sceneall.plist"},
+    };
+    for (auto [texture, sheet] : sheets) {
+        if (!present(sheet)) {
+            continue;
+        }
+        SpriteBatchNode* batch = SpriteBatchNode::create(texture, 50);
+        ASSERT_NE(batch, nullptr) << texture;
+        ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(sheet)) << sheet;
+        int frames = 0;
+        for (const auto& f : manifest()["frames"]) {
+            if (f.value("sheet", "") == sheet) {
+                const SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(f["name"]);
+                ASSERT_NE(frame, nullptr) << f["name"];
+                EXPECT_EQ(frame->getTexture(), batch->getTexture()) << f["name"] << " of " << sheet;
+                ++frames;
+            }
+        }
+        EXPECT_GT(frames, 0) << sheet;
+    }
+    const std::pair<const char*, const char*> particles[] = {
+        {"armature/particle_paodan1.pvr.ccz", "armature/particle_paodan1.plist"},
+        {"armature/particle_smoke2.png", "armature/particle_smoke2.plist"},
+    };
+    for (auto [texture, plist] : particles) {
+        if (!present(plist)) {
+            continue;
+        }
+        ParticleBatchNode* batch = ParticleBatchNode::create(texture, 50);
+        ParticleSystem* system = ParticleSystem::create(plist);
+        ASSERT_NE(batch->getTexture(), nullptr) << texture;
+        EXPECT_EQ(system->getTexture(), batch->getTexture()) << plist;
     }
 }
 
