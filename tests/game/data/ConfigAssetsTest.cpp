@@ -1,4 +1,5 @@
 #include "game/data/ConfigLoader.h"
+#include "game/data/DataManager.h"
 
 #include "tests/game/data/DataTest.h"
 
@@ -31,6 +32,24 @@ TEST_F(ConfigAssetsTest, TheGamesOwnTablesLoadWithoutErrors) {
     EXPECT_FALSE(phName[0].empty());
     EXPECT_FALSE(TipsData[11].empty());
     EXPECT_FALSE(ConfigLoader::uiGuideText(1).empty());
+}
+
+// The chapters get harder as the player grows: each one's enemies are stronger on the whole
+// than the last one's, and the waves never come more slowly than before.
+TEST_F(ConfigAssetsTest, DifficultyRisesFromChapterToChapter) {
+    ConfigLoader::loadAll();
+    long long previousPower = 0;
+    int previousInterval = TaskData[0][0].WAVEINTERVAL;
+    for (int s = 0; s < kSceneCount; ++s) {
+        long long power = 0;
+        for (int t = 0; t < kTasksPerScene; ++t) {
+            power += DataManager::getEnemyPower(s, t);
+            EXPECT_LE(TaskData[s][t].WAVEINTERVAL, previousInterval) << "scene " << s << " task " << t;
+            previousInterval = TaskData[s][t].WAVEINTERVAL;
+        }
+        EXPECT_GT(power, previousPower) << "scene " << s;
+        previousPower = power;
+    }
 }
 
 } // namespace
