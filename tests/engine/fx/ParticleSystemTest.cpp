@@ -193,6 +193,39 @@ TEST_F(Particles, RadialModeCirclesTheEmitter) {
     }
 }
 
+TEST_F(Particles, GravityModeAcceleratesEachParticleAndBlendsItsSizeAndColourOverItsLife) {
+    // One particle at 60 points a second to the right, living 2 s: size 10 → 30, red → blue.
+    struct Case {
+        const char* file;
+        Vec2 afterOneSecond; // from the emitter, stepped 1/60 s at a time (a pull of 30 adds ½·30·1² ≈ 15)
+    };
+    const Case cases[] = {
+        {"dart_gravity.plist", {60, -15.25f}},     // pulled down
+        {"dart_radial.plist", {74.75f, 0}},        // pushed away from the emitter
+        {"dart_tangential.plist", {58.8f, 14.7f}}, // pushed across, anticlockwise
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* p = add(c.file);
+        p->setPositionType(ParticleSystem::PositionType::Grouped);
+        p->setPosition(400, 240);
+        harness.step(60);
+        ASSERT_EQ(p->getParticleCount(), 1u) << c.file;
+        renderer.beginFrame();
+        Director::getInstance()->buildDrawList(renderer);
+        const auto& v = renderer.vertices();
+        ASSERT_EQ(v.size(), 4u) << c.file;
+        const Vec2 centre{(v[0].x + v[2].x) / 2 - 400, (v[0].y + v[2].y) / 2 - 240};
+        EXPECT_NEAR(centre.x, c.afterOneSecond.x, 0.3f) << c.file;
+        EXPECT_NEAR(centre.y, c.afterOneSecond.y, 0.3f) << c.file;
+        EXPECT_NEAR(std::fabs(v[1].x - v[0].x), 20.0f, 0.01f) << c.file << ": half way in size";
+        EXPECT_NEAR(v[0].r, 128, 1) << c.file;
+        EXPECT_EQ(v[0].g, 0) << c.file;
+        EXPECT_NEAR(v[0].b, 128, 1) << c.file;
+        EXPECT_EQ(v[0].a, 255) << c.file;
+        p->removeFromParent();
+    }
+}
+
 TEST_F(Particles, BatchSharesTheTextureAndDrawsItsSystemsAsOneBatch) {
     ParticleBatchNode* batch = ParticleBatchNode::create("particles/dot.png", 50);
     scene->addChild(batch);

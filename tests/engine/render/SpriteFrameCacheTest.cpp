@@ -69,6 +69,19 @@ TEST_F(SpriteFrameCacheTest, LookupFailureIsNullAndMissingSheetsReportFalse) {
     EXPECT_EQ(cache.getSpriteFrameByName("no_such_frame.png"), nullptr);
 }
 
+TEST_F(SpriteFrameCacheTest, SpritesFromImageFilesShowTheWholeCachedImage) {
+    const std::string file = std::string(STONEWAKE_TEST_FIXTURES) + "/ui/sheet.png";
+    Sprite* s = Sprite::create(file);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getTexture(), TextureCache::instance().getTexture(file));
+    EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 128, static_cast<float>(s->getTexture()->height())));
+    EXPECT_EQ(s->getContentSize(), s->getTextureRect().size);
+    // A sheet naming the same image draws from the same texture.
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(kSheet));
+    EXPECT_EQ(cache.getSpriteFrameByName("disc.png")->getTexture(), s->getTexture());
+    EXPECT_EQ(Sprite::create(std::string(STONEWAKE_TEST_FIXTURES) + "/ui/none.png"), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, SpritesOutliveTheirSheetAndSwapFrames) {
     ASSERT_TRUE(cache.addSpriteFramesWithFile(kSheet));
     RefPtr<Sprite> s(Sprite::createWithSpriteFrameName("btn_normal.png"));
