@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "tests/support/TestHarness.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace eng;
@@ -238,6 +239,51 @@ TEST_F(ArmatureDisplay, FrameDisplaysComeFromTheSheetsTheFileNames) {
     harness.step(6);
     EXPECT_EQ(a->getBone("body")->getDisplayIndex(), 1);
     expectRect(a->getCurrentBoundingBox(), 96, 84, 16, 32);
+}
+
+// One bone at rest (10, 5), 30°, scale (2, 1), keyed relative to that rest: linear from frame 4
+// to 14, "out" from 14 to 24, "inOut" from 24 to 34, held (no tween) from 34, a last key at 38.
+TEST_F(ArmatureDisplay, KeyframesTweenEveryValueWithTheirEasingAndHoldWithout) {
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/test_tween.ExportJson"));
+    struct Case {
+        int frame;
+        Bone::Pose pose;
+    };
+    const Case cases[] = {
+        {2, {0, 0, 0, 1, 1, 255}},                     // before the first key: its values
+        {9, {50, -25, 45, 1.5f, 0.75f, 155}},          // linear, half way
+        {19, {25, -12.5f, 22.5f, 1.25f, 0.875f, 205}}, // ease out, half way: 3/4 of the change
+        {27, {9, 0, 0, 1, 1, 255}},                    // ease in-out at 0.3: 0.18 of the change
+        {31, {41, 0, 0, 1, 1, 255}},                   // ... at 0.7: 0.82
+        {36, {50, 0, 0, 1, 1, 255}},                   // no tween: held until the next key
+        {39, {-20, 0, 0, 1, 1, 255}},                  // after the last key: its values
+    };
+    Armature* a = Armature::create("test_tween");
+    scene->addChild(a);
+    a->getAnimation()->play("tween");
+    int at = 0;
+    for (const Case& c : cases) {
+        harness.step(c.frame - at); // 60 frames a second: one frame a step
+        at = c.frame;
+        const Bone::Pose& p = a->getBone("b")->getPose();
+        EXPECT_NEAR(p.x, c.pose.x, 1e-3f) << "frame " << c.frame;
+        EXPECT_NEAR(p.y, c.pose.y, 1e-3f) << "frame " << c.frame;
+        EXPECT_NEAR(p.rotation, c.pose.rotation, 1e-3f) << "frame " << c.frame;
+        EXPECT_NEAR(p.scaleX, c.pose.scaleX, 1e-4f) << "frame " << c.frame;
+        EXPECT_NEAR(p.scaleY, c.pose.scaleY, 1e-4f) << "frame " << c.frame;
+        EXPECT_NEAR(p.opacity, c.pose.opacity, 1e-2f) << "frame " << c.frame;
+        if (c.frame == 9) {
+            // On the rest transform: moved by the pose, turned 30 + 45° clockwise, scaled 3 × 0.75.
+            const Affine& t = a->getBone("b")->getArmatureTransform();
+            EXPECT_NEAR(t.tx, 60, 1e-3f);
+            EXPECT_NEAR(t.ty, -20, 1e-3f);
+            const Vec2 x = t.apply({1, 0}) - Vec2(t.tx, t.ty);
+            EXPECT_NEAR(x.length(), 3.0f, 1e-4f);
+            EXPECT_NEAR(std::atan2(x.y, x.x), -75.0f * 3.14159265f / 180.0f, 1e-4f);
+            const Vec2 y = t.apply({0, 1}) - Vec2(t.tx, t.ty);
+            EXPECT_NEAR(y.length(), 0.75f, 1e-4f);
+        }
+    }
 }
 
 } // namespace
