@@ -54,7 +54,7 @@ protected:
         const std::string scriptPath = dir_ + "/script.txt";
         std::ofstream(scriptPath) << script;
         const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + STONEWAKE_BINARY +
-                                " --headless --seed 7 --today 20260105 --frames 3000 --data-dir " + data_ +
+                                " --headless --seed 7 --today 20260105 --frames 40000 --data-dir " + data_ +
                                 " --cloud " + server_->baseUrl() + " --input " + scriptPath + " " + options +
                                 " >" + dir_ + "/out.txt 2>&1";
         const int status = std::system(cmd.c_str());
@@ -91,8 +91,12 @@ protected:
         return out;
     }
 
-    // The menu is up once the start button can be touched.
-    static constexpr const char* kToMenu = "wait btn_start 900\n";
+    // The menu is up once the start button can be touched. Headless frames run as fast as the
+    // machine allows while the cloud answers in real time, so the bounds are generous: a loaded
+    // machine gets seconds for the reply, and a wait that succeeds ends as soon as it can.
+    static constexpr const char* kToMenu = "wait btn_start 30000\n";
+    // Long enough for a broken answer to arrive and be shown before the title is judged waiting.
+    static constexpr const char* kStillWaiting = "wait btn_start 4000\n";
     static constexpr const char* kExitThroughTheQuestion = "+5 key tap 6\n+5 key tap 26\n+5 key tap 164\n";
 
     std::string dir_, data_;
@@ -149,7 +153,7 @@ TEST_F(TitleCloudTest, ABrokenAnswerTellsThePlayerForgetsTheAccountAndKeepsTheTi
         ASSERT_EQ(before.erase("uid"), 1u);
 
         server_->setFault(fault);
-        EXPECT_EQ(run("wait btn_start 600\n", ""), 3) << "the menu never opens:\n" << output();
+        EXPECT_EQ(run(kStillWaiting, ""), 3) << "the menu never opens:\n" << output();
         EXPECT_NE(output().find(std::string("toast: ") + kToast), std::string::npos) << output();
         std::map<std::string, json> after = storeKeys();
         EXPECT_EQ(after.count("uid"), 0u);
