@@ -54,6 +54,9 @@ TEST_F(UiScreenshotTest, TheSampleLayoutDrawsEveryKind) {
     ASSERT_TRUE(harness->render(shot));
     testing_support::TempDir dir;
     ASSERT_TRUE(savePng(dir.file("ui_sample.png"), shot));
+    if (const char* path = std::getenv("UISAMPLE_SCREENSHOT")) {
+        savePng(path, shot);
+    }
     Image back;
     ASSERT_TRUE(loadImageFile(dir.file("ui_sample.png"), back));
     EXPECT_EQ(back.width, 800);
