@@ -136,13 +136,17 @@ TEST_F(SceneReaderTest, WorldPositionsFollowTheParents) {
     EXPECT_EQ(widget("btn_inner")->getWorldPosition(), Vec2(500, 200));
 }
 
-TEST_F(SceneReaderTest, ScaleRotationAndImagesFromFilesAreRead) {
+TEST_F(SceneReaderTest, ScaleRotationAlignmentDirectionAndImageFilesAreRead) {
     Node* n = SceneReader::createNodeWithJson(
         R"({"type":"Node","children":[{"type":"Node","tag":3,"components":{"GUIComponent":
            {"type":"Panel","name":"Panel_Root","width":800,"height":480,"children":[
             {"type":"ImageView","name":"img_file","x":200,"y":100,"file":"sheet.png",
              "scaleX":-1.5,"scaleY":0.5,"rotation":30},
-            {"type":"ImageView","name":"img_frame","x":600,"y":100,"frame":"btn_normal.png","file":"sheet.png"}
+            {"type":"ImageView","name":"img_frame","x":600,"y":100,"frame":"btn_normal.png","file":"sheet.png"},
+            {"type":"Text","name":"Label_r","visible":false,"text":"x","hAlign":"right","vAlign":"bottom"},
+            {"type":"Text","name":"Label_c","visible":false,"text":"x","hAlign":"center","vAlign":"center"},
+            {"type":"ListView","name":"ListView_h","visible":false,"direction":"horizontal"},
+            {"type":"LoadingBar","name":"pgbar_r","visible":false,"direction":"right"}
            ]}}}]})");
     ASSERT_NE(n, nullptr);
     scene->addChild(n);
@@ -161,6 +165,20 @@ TEST_F(SceneReaderTest, ScaleRotationAndImagesFromFilesAreRead) {
     const Size frameSize =
         SpriteFrameCache::instance().getSpriteFrameByName("btn_normal.png")->getOriginalSize();
     EXPECT_EQ(fromFrame->getSize(), frameSize) << "a frame wins over a file";
+    auto* right = dynamic_cast<Text*>(Helper::seekWidgetByName(top, "Label_r"));
+    auto* centre = dynamic_cast<Text*>(Helper::seekWidgetByName(top, "Label_c"));
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(right->getLabel()->getHorizontalAlignment(), TextHAlignment::Right);
+    EXPECT_EQ(right->getLabel()->getVerticalAlignment(), TextVAlignment::Bottom);
+    EXPECT_EQ(centre->getLabel()->getHorizontalAlignment(), TextHAlignment::Center);
+    EXPECT_EQ(centre->getLabel()->getVerticalAlignment(), TextVAlignment::Center);
+    auto* list = dynamic_cast<ListView*>(Helper::seekWidgetByName(top, "ListView_h"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getDirection(), ListView::Direction::Horizontal);
+    auto* bar = dynamic_cast<LoadingBar*>(Helper::seekWidgetByName(top, "pgbar_r"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getDirection(), LoadingBar::Direction::Right);
 
     // Both draw from the sheet's picture: the file directly, the frame through the sheet.
     layout->setVisible(false);
