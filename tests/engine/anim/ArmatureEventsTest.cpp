@@ -417,3 +417,24 @@ TEST_F(ArmatureEvents, CallbacksMayHideRemoveAndReleaseTheArmatureAndItsParent) 
 }
 
 } // namespace
+
+TEST_F(ArmatureEvents, FrameEventsRunFromFrameZeroDuringTheBlendIn) {
+    // Blending from the previous pose changes how the bones look, never when hits land.
+    auto run = [this](int blendFrames) {
+        heard.clear();
+        steps = 0;
+        Armature* a = add("test_rig");
+        a->getAnimation()->play("loop");
+        step(3);
+        heard.clear();
+        steps = 0;
+        a->getAnimation()->play("once", blendFrames);
+        step(12);
+        a->removeFromParent();
+        return heard;
+    };
+    const std::vector<Heard> cut = run(0);
+    const std::vector<Heard> blended = run(4);
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(blended, cut);
+}
