@@ -144,28 +144,35 @@ class Audit:
                 if v and not self.exists(v):
                     self.error(rel, "%s %s names missing file %s" % (n.get("type"), n.get("name"), v))
 
+    def load_json(self, rel):
+        """The parsed JSON file, or None with an error recorded."""
+        try:
+            with open(self.path(rel), encoding="utf-8") as f:
+                return json.load(f)
+        except ValueError as e:
+            self.error(rel, "not JSON (%s)" % e)
+            return None
+
     def check_layouts(self):
         cat = self.manifest["layouts"]
         present = []
-        for rel, spec in cat.items():
+        for rel, entry in cat.items():
             if not self.exists(rel):
                 continue
             present.append(rel)
-            try:
-                doc = json.load(open(self.path(rel), encoding="utf-8"))
-            except ValueError as e:
-                self.error(rel, "not JSON (%s)" % e)
+            doc = self.load_json(rel)
+            if doc is None:
                 continue
-            holder = [c for c in doc.get("children", []) if c.get("tag") == spec["root_child_tag"]]
+            holder = [c for c in doc.get("children", []) if c.get("tag") == entry["root_child_tag"]]
             if len(holder) != 1 or "GUIComponent" not in holder[0].get("components", {}):
-                self.error(rel, "no single child with tag %d carrying GUIComponent" % spec["root_child_tag"])
+                self.error(rel, "no single child with tag %d carrying GUIComponent" % entry["root_child_tag"])
                 continue
             root = holder[0]["components"]["GUIComponent"]
             nodes = list(self.walk_nodes(root))
             by_name = {}
             for n in nodes:
                 by_name.setdefault(n.get("name"), n)
-            for w in spec["widgets"]:
+            for w in entry["widgets"]:
                 if w["name"] is None:
                     if not any(n.get("tag") == w["tag"] and n.get("type") == w["type"] for n in nodes):
                         self.error(rel, "no %s with tag %d" % (w["type"], w["tag"]))
@@ -190,20 +197,18 @@ class Audit:
     def check_armatures(self):
         cat = self.manifest["armatures"]
         present = []
-        for name, spec in cat.items():
-            rel = spec["file"]
+        for name, entry in cat.items():
+            rel = entry["file"]
             if not self.exists(rel):
                 continue
             present.append(name)
-            try:
-                doc = json.load(open(self.path(rel), encoding="utf-8"))
-            except ValueError as e:
-                self.error(rel, "not JSON (%s)" % e)
+            doc = self.load_json(rel)
+            if doc is None:
                 continue
-            self.check_armature(rel, name, spec, doc)
+            self.check_armature(rel, name, entry, doc)
         self.count("skeletal animations", len(present), len(cat), [cat[a]["file"] for a in cat if a not in present])
 
-    def check_armature(self, rel, name, spec, doc):
+    def check_armature(self, rel, name, entry, doc):
         arms = doc.get("armatures", [])
         if len(arms) != 1 or arms[0].get("name") != name:
             self.error(rel, "must hold exactly the armature %s" % name)
@@ -219,11 +224,11 @@ class Audit:
             for d in b.get("displays", []):
                 if d.get("type") == "frame" and d.get("frame") not in self.frames:
                     self.error(rel, "bone %s shows frame %s that no sheet holds" % (b["name"], d.get("frame")))
-        for b in spec.get("bones", []):
+        for b in entry.get("bones", []):
             if b not in bones:
                 self.error(rel, "bone %s missing" % b)
         moves = {m.get("name"): m for m in doc.get("movements", [])}
-        first_only = [m for m in spec["movements"] if m.startswith("<")]
+        first_only = [m for m in entry["movements"] if m.startswith("<")]
         if first_only and not moves:
             self.error(rel, "needs at least one movement (its first one is played)")
         for m in doc.get("movements", []):
@@ -241,8 +246,8 @@ class Audit:
                     self.error(rel, "movement %s: event %s outside the movement" % (m["name"], e.get("name")))
                 if e.get("bone") and e["bone"] not in bones:
                     self.error(rel, "movement %s: event %s on unknown bone" % (m["name"], e.get("name")))
-        loops = spec.get("loop", {})
-        for mv in spec["movements"]:
+        loops = entry.get("loop", {})
+        for mv in entry["movements"]:
             if mv.startswith("<"):
                 m = doc["movements"][0] if doc.get("movements") else None
             else:
@@ -253,7 +258,7 @@ class Audit:
             want = loops.get(mv)
             if m is not None and want is not None and bool(m.get("loop")) != want:
                 self.error(rel, "movement %s must %s" % (m.get("name"), "loop" if want else "end"))
-        events_by_move = spec.get("frame_events_by_movement", {})
+        events_by_move = entry.get("frame_events_by_movement", {})
         seen = set()
         for mv, evs in events_by_move.items():
             have = {e.get("name") for e in moves.get(mv, {}).get("events", [])}
@@ -264,7 +269,7 @@ class Audit:
                     self.error(rel, "movement %s lacks frame event %s" % (mv, ev))
         for m in moves.values():
             seen |= {e.get("name") for e in m.get("events", [])}
-        for ev in spec.get("frame_events", []):
+        for ev in entry.get("frame_events", []):
             if ev not in seen:
                 self.error(rel, "frame event %s missing" % ev)
 
@@ -277,7 +282,7 @@ class Audit:
     def check_particles(self):
         cat = self.manifest["particles"]
         present = []
-        for rel, spec in cat.items():
+        for rel, entry in cat.items():
             if not self.exists(rel):
                 continue
             present.append(rel)
@@ -290,7 +295,7 @@ class Audit:
             tex = os.path.normpath(os.path.join(os.path.dirname(rel), d.get("textureFileName", "")))
             if not self.exists(tex) or self.read_png_size(tex) is None:
                 self.error(rel, "particle texture %s missing or not PNG bytes" % tex)
-            want = spec.get("texture", "").split(" ")[0]
+            want = entry.get("texture", "").split(" ")[0]
             if want and tex != want:
                 self.error(rel, "particle texture must be %s (its batch), not %s" % (want, tex))
         self.count("particle files", len(present), len(cat), [p for p in cat if p not in present])
@@ -334,11 +339,11 @@ class Audit:
     def check_fonts(self):
         cat = {k: v for k, v in self.manifest["fonts"].items() if k.endswith(".fnt")}
         present = []
-        for rel, spec in cat.items():
+        for rel, entry in cat.items():
             if not self.exists(rel):
                 continue
             present.append(rel)
-            self.check_fnt(rel, spec.get("glyphs_needed", ""))
+            self.check_fnt(rel, entry.get("glyphs_needed", ""))
         self.count("bitmap fonts", len(present), len(cat), [f for f in cat if f not in present])
 
     def check_fnt(self, rel, needed):
@@ -370,14 +375,14 @@ class Audit:
         cat = self.manifest["config"]
         present = []
         missing_dicts = []
-        for rel, spec in cat.items():
+        for rel, entry in cat.items():
             if not self.exists(rel):
                 continue
             present.append(rel)
             d = self.plist(rel)
             if d is None:
                 continue
-            for name in spec.get("dicts", {}):
+            for name in entry.get("dicts", {}):
                 if "{" not in name and name not in d:
                     missing_dicts.append("%s %s" % (rel, name))
         self.count("config files", len(present), len(cat),

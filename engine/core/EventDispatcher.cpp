@@ -59,7 +59,6 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
     for (EventListener* l : listeners) {
         l->retain();
     }
-    ++depth_;
     Event event;
     for (EventListener* l : listeners) {
         if (event.isStopped()) {
@@ -74,7 +73,6 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
             handler(keyCode, &event);
         }
     }
-    --depth_;
     for (EventListener* l : listeners) {
         l->release();
     }
@@ -191,7 +189,6 @@ void EventDispatcher::reset() {
     touches_.clear();
     ordered_.clear();
     trees_[0] = trees_[1] = trees_[2] = nullptr;
-    depth_ = 0;
 }
 
 } // namespace eng

@@ -43,7 +43,6 @@ private:
     std::vector<EventListener*> ordered_;
     std::vector<Claim> claims_;
     std::vector<Touch> touches_;
-    int depth_ = 0;
 };
 
 } // namespace eng

@@ -28,6 +28,7 @@ Sequence::~Sequence() {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
+    currentStart_ = 0.0f;
     currentStarted_ = false;
     stopped_ = false;
 }
@@ -35,16 +36,12 @@ void Sequence::startWithTarget(Node* target) {
 void Sequence::update(float t) {
     Node* target = target_;
     const float now = t * duration_;
-    float begin = 0.0f;
     // Walk the children up to the one that holds `now`, finishing each one passed. A callback
     // may stop this sequence (stopping all actions of its node): then we quit at once.
     while (current_ < actions_.size() && !stopped_) {
         FiniteTimeAction* a = actions_[current_];
-        for (size_t i = 0; i < current_; ++i) {
-            begin += actions_[i]->getDuration();
-        }
         const float d = a->getDuration();
-        const bool finishes = t >= 1.0f || now + 1e-6f >= begin + d;
+        const bool finishes = t >= 1.0f || now + 1e-6f >= currentStart_ + d;
         if (!currentStarted_) {
             currentStarted_ = true;
             a->startWithTarget(target);
@@ -53,7 +50,7 @@ void Sequence::update(float t) {
             }
         }
         if (!finishes) {
-            a->update(d <= 0.0f ? 1.0f : std::clamp((now - begin) / d, 0.0f, 1.0f));
+            a->update(d <= 0.0f ? 1.0f : std::clamp((now - currentStart_) / d, 0.0f, 1.0f));
             return;
         }
         a->update(1.0f);
@@ -62,8 +59,8 @@ void Sequence::update(float t) {
         }
         a->stop();
         ++current_;
+        currentStart_ += d;
         currentStarted_ = false;
-        begin = 0.0f;
     }
 }
 

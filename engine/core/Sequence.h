@@ -24,6 +24,7 @@ private:
     ~Sequence() override;
     std::vector<FiniteTimeAction*> actions_;
     size_t current_ = 0;
+    float currentStart_ = 0.0f; // when the current child began, in seconds into the sequence
     bool currentStarted_ = false;
     bool stopped_ = false;
 };

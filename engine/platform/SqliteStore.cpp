@@ -79,6 +79,8 @@ public:
 private:
     bool exec(const char* sql);
     bool quickCheckPasses();
+    /// Looks the key up with the select statement; true when a non-null value row is current.
+    bool selectRow(const Use& u, const std::string& key);
     /// Runs a write statement whose values are bound; logs a failure.
     void runWrite(const Use& u, const std::string& key);
     void endBatch(bool rollback);
@@ -190,42 +192,33 @@ bool SqliteStore::open(const std::string& path) {
     return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
 }
 
-int SqliteStore::getInt(const std::string& key, int defaultValue) {
-    Use u = use(select_);
+bool SqliteStore::selectRow(const Use& u, const std::string& key) {
     sqlite3_bind_text(u.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(u.get());
+    const int rc = sqlite3_step(u.get());
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE) {
             ENG_LOG_ERROR("store %s: reading \"%s\" failed: %s", path_.c_str(), key.c_str(),
                           sqlite3_errmsg(db_));
         }
+        return false;
+    }
+    return sqlite3_column_type(u.get(), 0) != SQLITE_NULL;
+}
+
+int SqliteStore::getInt(const std::string& key, int defaultValue) {
+    Use u = use(select_);
+    if (!selectRow(u, key)) {
         return defaultValue;
     }
-    switch (sqlite3_column_type(u.get(), 0)) {
-    case SQLITE_INTEGER:
+    if (sqlite3_column_type(u.get(), 0) == SQLITE_INTEGER) {
         return clampToInt(sqlite3_column_int64(u.get(), 0));
-    case SQLITE_NULL:
-        return defaultValue;
-    default:
-        return Value(columnText(u.get(), 0)).asInt();
     }
+    return Value(columnText(u.get(), 0)).asInt();
 }
 
 std::string SqliteStore::getText(const std::string& key, const std::string& defaultValue) {
     Use u = use(select_);
-    sqlite3_bind_text(u.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(u.get());
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) {
-            ENG_LOG_ERROR("store %s: reading \"%s\" failed: %s", path_.c_str(), key.c_str(),
-                          sqlite3_errmsg(db_));
-        }
-        return defaultValue;
-    }
-    if (sqlite3_column_type(u.get(), 0) == SQLITE_NULL) {
-        return defaultValue;
-    }
-    return columnText(u.get(), 0);
+    return selectRow(u, key) ? columnText(u.get(), 0) : defaultValue;
 }
 
 void SqliteStore::runWrite(const Use& u, const std::string& key) {

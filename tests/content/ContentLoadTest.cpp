@@ -67,23 +67,23 @@ protected:
 
 TEST_F(ContentLoad, EveryArmatureHasItsBonesAndItsEndingMovementsEndWithTheirFrameEvents) {
     int checked = 0;
-    for (const auto& [name, spec] : manifest()["armatures"].items()) {
-        const std::string file = spec["file"];
+    for (const auto& [name, entry] : manifest()["armatures"].items()) {
+        const std::string file = entry["file"];
         if (!present(file)) {
             continue;
         }
         SCOPED_TRACE(name);
         ++checked;
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(file));
-        for (const auto& bone : spec["bones"]) {
+        for (const auto& bone : entry["bones"]) {
             Armature* a = Armature::create(name);
             EXPECT_NE(a->getBone(bone.get<std::string>()), nullptr) << bone;
         }
-        for (const auto& m : spec["movements"]) {
+        for (const auto& m : entry["movements"]) {
             std::string move = m;
             const bool firstOnly = move.front() == '<';
-            const auto loop = spec["loop"].find(move);
-            const bool authored = loop != spec["loop"].end() && loop->is_boolean();
+            const auto loop = entry["loop"].find(move);
+            const bool authored = loop != entry["loop"].end() && loop->is_boolean();
             const bool mustEnd = authored && !loop->get<bool>();
             Armature* a = Armature::create(name);
             scene->addChild(a);
@@ -108,8 +108,8 @@ TEST_F(ContentLoad, EveryArmatureHasItsBonesAndItsEndingMovementsEndWithTheirFra
             if (authored) {
                 EXPECT_EQ(completed, mustEnd) << move;
             }
-            const auto placed = spec.find("frame_events_by_movement");
-            if (mustEnd && placed != spec.end() && placed->contains(move)) {
+            const auto placed = entry.find("frame_events_by_movement");
+            if (mustEnd && placed != entry.end() && placed->contains(move)) {
                 for (const auto& e : (*placed)[move]) {
                     const std::string ev = e;
                     if (ev.find("(opt)") == std::string::npos) {
@@ -125,7 +125,7 @@ TEST_F(ContentLoad, EveryArmatureHasItsBonesAndItsEndingMovementsEndWithTheirFra
 
 TEST_F(ContentLoad, SheetsGiveTheFramesTheCatalogueAssignsThem) {
     auto& cache = SpriteFrameCache::instance();
-    for (const auto& [sheet, spec] : manifest()["sheets"].items()) {
+    for (const auto& [sheet, entry] : manifest()["sheets"].items()) {
         if (present(sheet)) {
             EXPECT_TRUE(cache.addSpriteFramesWithFile(sheet)) << sheet;
         }
@@ -145,23 +145,23 @@ TEST_F(ContentLoad, SheetsGiveTheFramesTheCatalogueAssignsThem) {
 
 TEST_F(ContentLoad, LayoutsCarryTheirNamedWidgetsUnderTheTaggedChild) {
     auto& cache = SpriteFrameCache::instance();
-    for (const auto& [sheet, spec] : manifest()["sheets"].items()) {
+    for (const auto& [sheet, entry] : manifest()["sheets"].items()) {
         if (present(sheet)) {
             cache.addSpriteFramesWithFile(sheet);
         }
     }
-    for (const auto& [file, spec] : manifest()["layouts"].items()) {
+    for (const auto& [file, entry] : manifest()["layouts"].items()) {
         if (!present(file)) {
             continue;
         }
         SCOPED_TRACE(file);
         Node* root = ui::SceneReader::createNodeWithSceneFile(file);
         ASSERT_NE(root, nullptr);
-        Node* holder = root->getChildByTag(spec["root_child_tag"].get<int>());
+        Node* holder = root->getChildByTag(entry["root_child_tag"].get<int>());
         ASSERT_NE(holder, nullptr);
         ui::Widget* gui = ui::SceneReader::getGUIComponent(holder);
         ASSERT_NE(gui, nullptr);
-        for (const auto& w : spec["widgets"]) {
+        for (const auto& w : entry["widgets"]) {
             if (w["name"].is_null()) {
                 EXPECT_NE(ui::Helper::seekWidgetByTag(gui, w["tag"].get<int>()), nullptr) << w["tag"];
                 continue;
@@ -177,12 +177,12 @@ TEST_F(ContentLoad, LayoutsCarryTheirNamedWidgetsUnderTheTaggedChild) {
 }
 
 TEST_F(ContentLoad, ParticlesMapsAndBitmapFontsLoad) {
-    for (const auto& [file, spec] : manifest()["particles"].items()) {
+    for (const auto& [file, entry] : manifest()["particles"].items()) {
         if (present(file)) {
             EXPECT_NE(ParticleSystem::create(file), nullptr) << file;
         }
     }
-    for (const auto& [file, spec] : manifest()["maps"].items()) {
+    for (const auto& [file, entry] : manifest()["maps"].items()) {
         if (!present(file)) {
             continue;
         }
@@ -193,7 +193,7 @@ TEST_F(ContentLoad, ParticlesMapsAndBitmapFontsLoad) {
             EXPECT_NEAR(map->getContentSize().width, 2048, 100) << file;
         }
     }
-    for (const auto& [file, spec] : manifest()["fonts"].items()) {
+    for (const auto& [file, entry] : manifest()["fonts"].items()) {
         if (file.size() > 4 && file.compare(file.size() - 4, 4, ".fnt") == 0 && present(file)) {
             auto font = BMFontConfiguration::get(file);
             ASSERT_NE(font, nullptr) << file;

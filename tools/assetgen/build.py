@@ -20,8 +20,8 @@ def build(out):
                 if n in frame_sizes:
                     raise ValueError("frame in two sheets: " + n)
                 frame_sizes[n] = (r[2], r[3])
-    for rel, spec in sorted(common.load_json("images.json")["images"].items()):
-        out.put(rel, common.png_bytes(sheets.frame_image(spec, templates)))
+    for rel, entry in sorted(common.load_json("images.json")["images"].items()):
+        out.put(rel, common.png_bytes(sheets.frame_image(entry, templates)))
     for f in common.load_json("fonts.json")["fonts"]:
         fonts.build_font(out, f)
     for path in sorted(glob.glob(os.path.join(common.CONTENT, "layouts", "*.json"))):

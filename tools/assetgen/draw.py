@@ -22,14 +22,14 @@ def _font(kind, size):
     return _fonts[key]
 
 
-def _gradient(size, spec):
+def _gradient(size, entry):
     w, h = size
-    if "v" in spec:
-        a, b = common.color(spec["v"][0]), common.color(spec["v"][1])
+    if "v" in entry:
+        a, b = common.color(entry["v"][0]), common.color(entry["v"][1])
         t = np.linspace(0.0, 1.0, h).reshape(h, 1, 1)
         arr = np.broadcast_to(np.array(a) * (1 - t) + np.array(b) * t, (h, w, 4))
     else:
-        a, b = common.color(spec["h"][0]), common.color(spec["h"][1])
+        a, b = common.color(entry["h"][0]), common.color(entry["h"][1])
         t = np.linspace(0.0, 1.0, w).reshape(1, w, 1)
         arr = np.broadcast_to(np.array(a) * (1 - t) + np.array(b) * t, (h, w, 4))
     return Image.fromarray(np.round(arr).astype(np.uint8), "RGBA")

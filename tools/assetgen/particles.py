@@ -21,16 +21,16 @@ COLORS = ["startColor", "startColorVariance", "finishColor", "finishColorVarianc
 def build_particles(out, desc, templates):
     for rel, img in sorted(desc["images"].items()):
         out.put(rel, common.png_bytes(sheets.frame_image(img, templates)))
-    for rel, spec in sorted(desc["emitters"].items()):
+    for rel, entry in sorted(desc["emitters"].items()):
         d = {}
         for k, v in DEFAULTS.items():
-            v = spec.get(k, v)
+            v = entry.get(k, v)
             d[k] = float(v) if isinstance(DEFAULTS[k], float) else v
         d["configName"] = rel.rsplit("/", 1)[1][:-6]
-        d["emissionRate"] = float(spec.get("emissionRate", d["maxParticles"] / d["particleLifespan"]))
+        d["emissionRate"] = float(entry.get("emissionRate", d["maxParticles"] / d["particleLifespan"]))
         for c in COLORS:
-            rgba = spec.get(c, [1, 1, 1, 1] if not c.endswith("Variance") else [0, 0, 0, 0])
+            rgba = entry.get(c, [1, 1, 1, 1] if not c.endswith("Variance") else [0, 0, 0, 0])
             for ch, v in zip(("Red", "Green", "Blue", "Alpha"), rgba):
                 d[c + ch] = float(v)
-        d["textureFileName"] = spec["texture"]
+        d["textureFileName"] = entry["texture"]
         out.put(rel, common.plist_bytes(dict(sorted(d.items()))))

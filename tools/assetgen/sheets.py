@@ -6,20 +6,20 @@ from . import common, draw
 GUTTER = 2
 
 
-def frame_image(spec, templates, env=None):
+def frame_image(entry, templates, env=None):
     """One frame from its description: {"size", "draw"} or {"use": template, "args": {...}}."""
     env = dict(env or {})
-    if "use" in spec:
-        t = templates[common.substitute(spec["use"], env)]
+    if "use" in entry:
+        t = templates[common.substitute(entry["use"], env)]
         env.update(t.get("defaults", {}))
-        env.update(spec.get("args", {}))
+        env.update(entry.get("args", {}))
         env = {k: common.substitute(v, env) for k, v in env.items()}
         size = common.substitute(t["size"], env)
-        shapes = t["draw"] + spec.get("draw", [])
+        shapes = t["draw"] + entry.get("draw", [])
     else:
-        size = common.substitute(spec["size"], env)
-        shapes = spec["draw"]
-    return draw.render(size, shapes, env, ss=spec.get("ss", 4))
+        size = common.substitute(entry["size"], env)
+        shapes = entry["draw"]
+    return draw.render(size, shapes, env, ss=entry.get("ss", 4))
 
 
 def expand_frames(desc):
@@ -31,11 +31,11 @@ def expand_frames(desc):
         def rec(i, env):
             if i == len(keys):
                 name = st["name"].format(**env)
-                spec = st["frame"]
+                entry = st["frame"]
                 vars_ = {}
                 for table in st.get("vars", []):
                     vars_.update(desc["tables"][table.format(**env)])
-                frames[name] = {"_spec": spec, "_env": vars_ | env}
+                frames[name] = {"_entry": entry, "_env": vars_ | env}
                 return
             for v in st["for"][keys[i]]:
                 rec(i + 1, dict(env, **{keys[i]: v}))
@@ -115,12 +115,12 @@ def build_from_description(out, desc, templates):
     templates = dict(templates, **desc.get("templates", {}))
     pictures = {k: frame_image(v, templates) for k, v in sorted(desc.get("pictures", {}).items())}
     images = {}
-    for name, spec in expand_frames(desc).items():
-        if "crop" in spec:
-            x, y, w, h = spec["crop"]
-            images[name] = pictures[spec["picture"]].crop((x, y, x + w, y + h))
-        elif "_spec" in spec:
-            images[name] = frame_image(spec["_spec"], templates, spec["_env"])
+    for name, entry in expand_frames(desc).items():
+        if "crop" in entry:
+            x, y, w, h = entry["crop"]
+            images[name] = pictures[entry["picture"]].crop((x, y, x + w, y + h))
+        elif "_entry" in entry:
+            images[name] = frame_image(entry["_entry"], templates, entry["_env"])
         else:
-            images[name] = frame_image(spec, templates)
+            images[name] = frame_image(entry, templates)
     return build_sheet(out, desc["plist"], images, desc.get("texture"), desc.get("exact", False))

@@ -55,24 +55,24 @@ def lowpass(x, cutoff):
     return y
 
 
-def layer(spec, rng):
-    n = int(spec["dur"] * RATE)
-    start = int(spec.get("at", 0) * RATE)
-    if spec["kind"] == "noise":
-        sig = lowpass(rng.uniform(-1, 1, n), spec.get("cutoff", 8000))
+def layer(entry, rng):
+    n = int(entry["dur"] * RATE)
+    start = int(entry.get("at", 0) * RATE)
+    if entry["kind"] == "noise":
+        sig = lowpass(rng.uniform(-1, 1, n), entry.get("cutoff", 8000))
         sig /= max(1e-9, np.max(np.abs(sig)))
     else:
-        sig = osc(spec.get("wave", "sine"), freq(spec["f"]), freq(spec.get("to", spec["f"])), n)
-        if spec.get("vibrato"):
-            sig *= 1 + 0.3 * np.sin(2 * np.pi * spec["vibrato"] * np.arange(n) / RATE)
-    sig = sig * envelope(n, spec.get("attack", 0.003), spec.get("decay", 1.5)) * spec.get("vol", 0.8)
+        sig = osc(entry.get("wave", "sine"), freq(entry["f"]), freq(entry.get("to", entry["f"])), n)
+        if entry.get("vibrato"):
+            sig *= 1 + 0.3 * np.sin(2 * np.pi * entry["vibrato"] * np.arange(n) / RATE)
+    sig = sig * envelope(n, entry.get("attack", 0.003), entry.get("decay", 1.5)) * entry.get("vol", 0.8)
     return start, sig
 
 
 def mix(layers, total, rng):
     out = np.zeros(int(total * RATE) + 1)
-    for spec in layers:
-        start, sig = layer(spec, rng)
+    for entry in layers:
+        start, sig = layer(entry, rng)
         end = min(len(out), start + len(sig))
         out[start:end] += sig[: end - start]
     return out
@@ -148,13 +148,13 @@ def encode(samples, channels, bitrate):
 
 
 def build_sounds(out, desc):
-    for i, (rel, spec) in enumerate(sorted(desc["sounds"].items())):
+    for i, (rel, entry) in enumerate(sorted(desc["sounds"].items())):
         rng = np.random.RandomState(1000 + i)
-        if "music" in spec:
-            x = music(desc["music"][spec["music"]], rng)
+        if "music" in entry:
+            x = music(desc["music"][entry["music"]], rng)
             out.put(rel, encode(stereo(x, 0.4), 2, 128))
         else:
-            x = mix(spec["layers"], spec["length"], rng)
+            x = mix(entry["layers"], entry["length"], rng)
             fade = int(0.01 * RATE)
             x[-fade:] *= np.linspace(1, 0, fade)
             out.put(rel, encode(x, 1, 96))
