@@ -2,11 +2,17 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "game/app/SplashScene.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    eng::Director::getInstance()->runWithScene(SplashScene::scene());
+    eng::Scene* title = SplashScene::scene();
+    if (!title) {
+        ENG_LOG_ERROR("the title screen cannot be built: its layout is missing or broken");
+        return false;
+    }
+    eng::Director::getInstance()->runWithScene(title);
     return true;
 }
 

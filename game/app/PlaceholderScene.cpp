@@ -63,7 +63,12 @@ bool PlaceholderScene::initWithScreen(const std::string& title, const std::strin
 void PlaceholderScene::onKeyReleased(int code, eng::Event* event) {
     event->stopPropagation();
     if (code == eng::KeyCode::Back) {
+        // The title reads this while it is built.
         fromMapScene = 1;
-        eng::Director::getInstance()->replaceScene(SplashScene::scene());
+        if (eng::Scene* title = SplashScene::scene()) {
+            eng::Director::getInstance()->replaceScene(title);
+        } else {
+            fromMapScene = 0;
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/InitOrNull.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,10 +17,10 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Helper.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/SceneReader.h"
+#include "engine/ui/ScreenLayout.h"
 #include "game/app/AppGlobals.h"
+#include "game/app/FocusFrame.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/MsgboxLayer.h"
@@ -121,16 +122,17 @@ void declarePremultipliedAlpha() {
 } // namespace
 
 eng::Scene* SplashScene::scene() {
+    SplashScene* layer = create();
+    if (!layer) {
+        return nullptr;
+    }
     eng::Scene* s = eng::Scene::create();
-    s->addChild(SplashScene::create());
+    s->addChild(layer);
     return s;
 }
 
 SplashScene* SplashScene::create() {
-    auto* layer = new SplashScene();
-    layer->init();
-    layer->autorelease();
-    return layer;
+    return eng::initOrNull(new SplashScene());
 }
 
 SplashScene::~SplashScene() {
@@ -150,20 +152,12 @@ bool SplashScene::init() {
 
     addSheets(kTitleSheets);
 
-    layoutRoot_ = eng::ui::SceneReader::createNodeWithSceneFile(kLayoutFile);
-    if (layoutRoot_) {
-        addChild(layoutRoot_);
-        eng::Node* holder = layoutRoot_->getChildByTag(kLayoutTag);
-        if (Widget* ui = holder ? eng::ui::SceneReader::getGUIComponent(holder) : nullptr) {
-            bindWidgets(ui);
-        } else {
-            ENG_LOG_ERROR("%s: no GUIComponent under tag %d", kLayoutFile, kLayoutTag);
-        }
-    } else {
-        // The screen still works without its picture: the armatures and the keys do not need it.
-        layoutRoot_ = eng::Node::create();
-        addChild(layoutRoot_);
+    eng::ui::ScreenLayout layout;
+    if (!layout.load(this, kLayoutFile, kLayoutTag)) {
+        return false;
     }
+    layoutRoot_ = layout.root();
+    bindWidgets(layout);
     createFocusFrames();
 
     customInit();
@@ -187,11 +181,10 @@ bool SplashScene::init() {
         hideLoading();
     }
 
-    auto* soundButton = dynamic_cast<eng::ui::Button*>(row_[kSoundButton]);
     if (canPlaySound != 0) {
         MusicPlay::play(MUSIC_BEIJING);
     }
-    if (soundButton) {
+    if (eng::ui::Button* soundButton = row_[kSoundButton]) {
         soundButton->loadTextureNormal(canPlaySound != 0 ? kSoundOn : kSoundOff);
     }
 
@@ -206,20 +199,18 @@ bool SplashScene::init() {
     return true;
 }
 
-void SplashScene::bindWidgets(Widget* ui) {
-    loadingBar_ =
-        dynamic_cast<eng::ui::LoadingBar*>(eng::ui::Helper::seekWidgetByName(ui, "pgbar_loading_2"));
-    loadingImage1_ = eng::ui::Helper::seekWidgetByName(ui, "img_loading_1");
-    loadingImage4_ = eng::ui::Helper::seekWidgetByName(ui, "img_loading_4");
-    tipLabel_ = eng::ui::Helper::seekWidgetByName(ui, "Label_tishi");
+void SplashScene::bindWidgets(const eng::ui::ScreenLayout& layout) {
+    loadingBar_ = layout.bind<eng::ui::LoadingBar>("pgbar_loading_2");
+    loadingImage1_ = layout.bind("img_loading_1");
+    loadingImage4_ = layout.bind("img_loading_4");
+    tipLabel_ = layout.bind("Label_tishi");
     if (loadingBar_) {
         loadingBar_->setPercent(0);
     }
     for (int i = 0; i < kRowSize; ++i) {
-        Widget* button = eng::ui::Helper::seekWidgetByName(ui, kRow[i].name);
+        eng::ui::Button* button = layout.bind<eng::ui::Button>(kRow[i].name);
         row_[i] = button;
         if (!button) {
-            ENG_LOG_ERROR("%s: no button %s", kLayoutFile, kRow[i].name);
             continue;
         }
         button->setTag(kRow[i].tag);
@@ -229,17 +220,15 @@ void SplashScene::bindWidgets(Widget* ui) {
 }
 
 void SplashScene::createFocusFrames() {
-    auto makeFrame = [this](const char* frameName, Widget* button) -> eng::Sprite* {
-        eng::Sprite* frame = eng::Sprite::createWithSpriteFrameName(frameName);
-        if (!frame) {
-            return nullptr;
+    auto makeFrame = [this](const char* frameName, Widget* button) {
+        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frameName);
+        if (!sprite) {
+            return FocusFrame();
         }
-        if (button && button->getParent()) {
-            frame->setPosition(
-                convertToNodeSpace(button->getParent()->convertToWorldSpace(button->getPosition())));
-        }
-        frame->setVisible(false);
-        addChild(frame, kFocusFrameZ);
+        sprite->setVisible(false);
+        addChild(sprite, kFocusFrameZ);
+        FocusFrame frame(sprite);
+        frame.placeOn(button);
         return frame;
     };
     for (int i = 0; i < kRowSize; ++i) {
@@ -431,11 +420,12 @@ void SplashScene::showMenu() {
     onFocusChange(true);
 }
 
-eng::Sprite* SplashScene::focusFrame(int index) const {
-    if (index == kSoundButton && canPlaySound == 0) {
-        return soundOffFrame_;
-    }
-    return frames_[index];
+eng::Node* SplashScene::focusFrame(int index) const {
+    return currentFrame(index).node();
+}
+
+const FocusFrame& SplashScene::currentFrame(int index) const {
+    return index == kSoundButton && canPlaySound == 0 ? soundOffFrame_ : frames_[index];
 }
 
 void SplashScene::onFocusChange(bool show) {
@@ -444,16 +434,11 @@ void SplashScene::onFocusChange(bool show) {
     }
     if (!show && focus_ == kSoundButton) {
         // Both looks of button 2's frame go, whichever the switch showed.
-        for (eng::Sprite* frame : {frames_[kSoundButton], soundOffFrame_}) {
-            if (frame) {
-                frame->setVisible(false);
-            }
-        }
+        frames_[kSoundButton].setVisible(false);
+        soundOffFrame_.setVisible(false);
         return;
     }
-    if (eng::Sprite* frame = focusFrame(focus_)) {
-        frame->setVisible(show);
-    }
+    currentFrame(focus_).setVisible(show);
 }
 
 void SplashScene::moveFocus(int index) {
@@ -471,7 +456,9 @@ void SplashScene::onKeyReleased(int code, eng::Event* event) {
             msgResult = 3;
             msgType = 1;
             pMsgboxLayer = MsgboxLayer::create();
-            addChild(pMsgboxLayer, kMsgboxZ);
+            if (pMsgboxLayer) {
+                addChild(pMsgboxLayer, kMsgboxZ);
+            }
         }
         break;
     case eng::KeyCode::DpadCenter:
@@ -541,7 +528,9 @@ void SplashScene::doClicked(int tag) {
     case 2:
         if (!helpLayer_) {
             helpLayer_ = HelpLayer::create();
-            addChild(helpLayer_, kHelpZ);
+            if (helpLayer_) {
+                addChild(helpLayer_, kHelpZ);
+            }
         }
         break;
     case 3:
@@ -556,7 +545,7 @@ void SplashScene::switchSound() {
     onFocusChange(false);
     const bool on = canPlaySound == 0;
     MusicPlay::setSoundSwitch(on);
-    if (auto* button = dynamic_cast<eng::ui::Button*>(row_[kSoundButton])) {
+    if (eng::ui::Button* button = row_[kSoundButton]) {
         button->loadTextureNormal(on ? kSoundOn : kSoundOff);
     }
     onFocusChange(true);

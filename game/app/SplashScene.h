@@ -6,7 +6,8 @@
 
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/core/Layer.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/Button.h"
+#include "game/app/FocusFrame.h"
 
 #include <string>
 
@@ -15,10 +16,11 @@ class Armature;
 class Event;
 class ParticleSystem;
 class Scene;
-class Sprite;
 namespace ui {
+class Button;
 class LoadingBar;
-}
+class ScreenLayout;
+} // namespace ui
 } // namespace eng
 
 class HelpLayer;
@@ -32,6 +34,7 @@ public:
     static constexpr int kStartIndex = 2;
     static constexpr int kNoFocus = -1;
 
+    /// Null when the screen cannot be built (its layout is missing or broken).
     static eng::Scene* scene();
     static SplashScene* create();
     bool init() override;
@@ -55,9 +58,9 @@ public:
 
     /// The focused place in the row, or kNoFocus.
     int focus() const { return focus_; }
-    eng::ui::Widget* rowButton(int index) const { return row_[index]; }
+    eng::ui::Button* rowButton(int index) const { return row_[index]; }
     /// The focus frame shown for a place in the row now (button 2's depends on the sound switch).
-    eng::Sprite* focusFrame(int index) const;
+    eng::Node* focusFrame(int index) const;
     bool isLoadingStarted() const { return loadingStarted_; }
     int loadingStep() const { return loadingStep_; }
     bool isWaitingLogin() const { return waitingLogin_; }
@@ -69,7 +72,8 @@ protected:
     ~SplashScene() override;
 
 private:
-    void bindWidgets(eng::ui::Widget* ui);
+    void bindWidgets(const eng::ui::ScreenLayout& layout);
+    const FocusFrame& currentFrame(int index) const;
     void createFocusFrames();
     void runLoadingStep();
     void hideLoading();
@@ -85,9 +89,9 @@ private:
     eng::ui::Widget* loadingImage1_ = nullptr;
     eng::ui::Widget* loadingImage4_ = nullptr;
     eng::ui::Widget* tipLabel_ = nullptr;
-    eng::ui::Widget* row_[kRowSize] = {};
-    eng::Sprite* frames_[kRowSize] = {};
-    eng::Sprite* soundOffFrame_ = nullptr;
+    eng::ui::Button* row_[kRowSize] = {};
+    FocusFrame frames_[kRowSize];
+    FocusFrame soundOffFrame_;
     eng::Armature* titleArmature_ = nullptr;
     eng::Armature* startArmature_ = nullptr;
     eng::ParticleSystem* sparks_ = nullptr;

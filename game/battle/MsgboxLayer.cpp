@@ -1,10 +1,9 @@
 #include "game/battle/MsgboxLayer.h"
 
 #include "engine/core/EventListener.h"
+#include "engine/core/InitOrNull.h"
 #include "engine/core/KeyCodes.h"
-#include "engine/core/Log.h"
-#include "engine/ui/Helper.h"
-#include "engine/ui/SceneReader.h"
+#include "engine/ui/ScreenLayout.h"
 #include "game/battle/BattleGlobals.h"
 
 using eng::ui::TouchEventType;
@@ -19,10 +18,7 @@ constexpr float kFrameRaise = 5.0f;
 } // namespace
 
 MsgboxLayer* MsgboxLayer::create() {
-    auto* layer = new MsgboxLayer();
-    layer->init();
-    layer->autorelease();
-    return layer;
+    return eng::initOrNull(new MsgboxLayer());
 }
 
 MsgboxLayer::~MsgboxLayer() {
@@ -34,28 +30,23 @@ MsgboxLayer::~MsgboxLayer() {
 
 bool MsgboxLayer::init() {
     eng::Layer::init();
-    initWidget();
+    if (!initWidget()) {
+        return false;
+    }
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int code, eng::Event* e) { onKeyReleased(code, e); };
     addEventListener(keys);
     return true;
 }
 
-void MsgboxLayer::initWidget() {
-    eng::Node* root = eng::ui::SceneReader::createNodeWithSceneFile(kLayoutFile);
-    if (!root) {
-        return;
+bool MsgboxLayer::initWidget() {
+    eng::ui::ScreenLayout layout;
+    if (!layout.load(this, kLayoutFile, kLayoutTag)) {
+        return false;
     }
-    addChild(root);
-    eng::Node* holder = root->getChildByTag(kLayoutTag);
-    Widget* ui = holder ? eng::ui::SceneReader::getGUIComponent(holder) : nullptr;
-    if (!ui) {
-        ENG_LOG_ERROR("%s: no GUIComponent under tag %d", kLayoutFile, kLayoutTag);
-        return;
-    }
-    button1_ = eng::ui::Helper::seekWidgetByName(ui, "btn_1");
-    button2_ = eng::ui::Helper::seekWidgetByName(ui, "btn_2");
-    select_ = eng::ui::Helper::seekWidgetByName(ui, "btn_select2");
+    button1_ = layout.bind("btn_1");
+    button2_ = layout.bind("btn_2");
+    select_ = FocusFrame(layout.bind("btn_select2"), eng::Vec2(0, kFrameRaise));
     for (Widget* button : {button1_, button2_}) {
         if (button) {
             button->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { onButtonTouch(s, t); });
@@ -63,14 +54,8 @@ void MsgboxLayer::initWidget() {
     }
     // The first focus is always the safe answer, whatever a box torn down unanswered left.
     witchButton = 2;
-    moveFocusTo(button2_);
-}
-
-void MsgboxLayer::moveFocusTo(Widget* button) {
-    if (!select_ || !button) {
-        return;
-    }
-    select_->setPosition(button->getPosition() + eng::Vec2(0, kFrameRaise));
+    select_.placeOn(button2_);
+    return true;
 }
 
 void MsgboxLayer::onButtonTouch(eng::Ref* sender, TouchEventType type) {
@@ -100,12 +85,12 @@ void MsgboxLayer::onKeyReleased(int code, eng::Event* event) {
     case eng::KeyCode::Left:
     case eng::KeyCode::DpadLeft:
         witchButton = 1;
-        moveFocusTo(button1_);
+        select_.placeOn(button1_);
         break;
     case eng::KeyCode::Right:
     case eng::KeyCode::DpadRight:
         witchButton = 2;
-        moveFocusTo(button2_);
+        select_.placeOn(button2_);
         break;
     case eng::KeyCode::Back:
         if (button2_) {

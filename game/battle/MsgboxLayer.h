@@ -5,6 +5,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/ui/Widget.h"
+#include "game/app/FocusFrame.h"
 
 namespace eng {
 class Event;
@@ -18,20 +19,19 @@ public:
 
     static MsgboxLayer* create();
     bool init() override;
-    void initWidget();
+    /// False when the layout is missing.
+    bool initWidget();
     void onButtonTouch(eng::Ref* sender, eng::ui::TouchEventType type);
     void onKeyReleased(int keyCode, eng::Event* event);
 
-    eng::ui::Widget* focusFrame() const { return select_; }
+    eng::Node* focusFrame() const { return select_.node(); }
 
 protected:
     MsgboxLayer() = default;
     ~MsgboxLayer() override;
 
 private:
-    void moveFocusTo(eng::ui::Widget* button);
-
     eng::ui::Widget* button1_ = nullptr;
     eng::ui::Widget* button2_ = nullptr;
-    eng::ui::Widget* select_ = nullptr;
+    FocusFrame select_;
 };

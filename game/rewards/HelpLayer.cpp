@@ -2,13 +2,12 @@
 
 #include "engine/core/EaseActions.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/InitOrNull.h"
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/KeyCodes.h"
-#include "engine/core/Log.h"
 #include "engine/core/Sequence.h"
-#include "engine/ui/Helper.h"
-#include "engine/ui/SceneReader.h"
+#include "engine/ui/ScreenLayout.h"
 #include "game/data/MusicPlay.h"
 
 using eng::ui::TouchEventType;
@@ -19,31 +18,22 @@ constexpr const char* kLayoutFile = "publish/layer_bangzhu.json";
 }
 
 HelpLayer* HelpLayer::create() {
-    auto* layer = new HelpLayer();
-    layer->init();
-    layer->autorelease();
-    return layer;
+    return eng::initOrNull(new HelpLayer());
 }
 
 bool HelpLayer::init() {
     eng::Layer::init();
-    eng::Node* root = eng::ui::SceneReader::createNodeWithSceneFile(kLayoutFile);
-    eng::Node* holder = root ? root->getChildByTag(kLayoutTag) : nullptr;
-    Widget* ui = holder ? eng::ui::SceneReader::getGUIComponent(holder) : nullptr;
-    if (root) {
-        addChild(root);
+    eng::ui::ScreenLayout layout;
+    if (!layout.load(this, kLayoutFile, kLayoutTag)) {
+        return false;
     }
-    if (ui) {
-        panel_ = eng::ui::Helper::seekWidgetByName(ui, "Panel_1");
-        if (Widget* close = eng::ui::Helper::seekWidgetByName(ui, "btn_denglu_cha")) {
-            close->setVisible(false);
-            close->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { onButtonTouch(s, t); });
-        }
-        if (Widget* userId = eng::ui::Helper::seekWidgetByName(ui, "Label_userid")) {
-            userId->setVisible(false);
-        }
-    } else {
-        ENG_LOG_ERROR("%s: no GUIComponent under tag %d", kLayoutFile, kLayoutTag);
+    panel_ = layout.bind("Panel_1");
+    if (Widget* close = layout.bind("btn_denglu_cha")) {
+        close->setVisible(false);
+        close->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { onButtonTouch(s, t); });
+    }
+    if (Widget* userId = layout.bind("Label_userid")) {
+        userId->setVisible(false);
     }
     if (panel_) {
         panel_->setScale(0.3f);

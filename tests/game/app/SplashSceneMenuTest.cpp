@@ -134,7 +134,7 @@ TEST_F(SplashMenuTest, TheSoundSwitchTwiceIsWhereItStartedAndOnlyTheSaveWritesIt
         openMenu();
         EXPECT_EQ(playedCount("music sound/beijing.mp3 loop"), c.stored);
         focusOn(kButton2);
-        eng::Sprite* onFrame = title()->focusFrame(kButton2);
+        eng::Node* onFrame = title()->focusFrame(kButton2);
         EXPECT_EQ(onFrame->isVisible(), true);
         audio().clearCalls();
 
@@ -162,7 +162,7 @@ TEST_F(SplashMenuTest, WithSoundOffButton2WearsTheCrossedOutFrame) {
     store().setInt("CAN_PLAYSOUND", 0);
     openMenu();
     focusOn(kButton2);
-    eng::Sprite* shown = title()->focusFrame(kButton2);
+    eng::Node* shown = title()->focusFrame(kButton2);
     ASSERT_TRUE(shown->isVisible());
     harness.tapKey(Right);
     harness.tapKey(Left);
