@@ -1,6 +1,7 @@
 #include "game/app/SplashScene.h"
 
 #include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureData.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -196,6 +197,21 @@ bool SplashScene::init() {
         const eng::Clock::TimeOfDay now = eng::Clock::now();
         eng::Random::seed(static_cast<long>(now.seconds * 1000 + now.microseconds / 1000));
     }
+    if (!titleMovementPlays_) {
+        // Only now is everything the end of the title movement starts in place.
+        onAnimationEvent(titleArmature_, eng::COMPLETE, kTitleMovement);
+    }
+    return true;
+}
+
+bool SplashScene::playIfPossible(eng::Armature* armature, const char* movement, int loop) {
+    const eng::ArmatureData* data = armature->getArmatureData();
+    if (!data || data->movementIndex(movement) < 0) {
+        ENG_LOG_ERROR("title: the animation %s cannot play %s; its step completes at once",
+                      armature->getName().c_str(), movement);
+        return false;
+    }
+    armature->getAnimation()->play(movement, -1, loop);
     return true;
 }
 
@@ -246,11 +262,11 @@ void SplashScene::customInit() {
 
     titleArmature_ = eng::Armature::create("ui_Biaotichuzi");
     titleArmature_->setPosition(kScreenCentre);
-    titleArmature_->getAnimation()->play(kTitleMovement);
     titleArmature_->getAnimation()->setMovementEventCallFunc(
         [this](eng::Armature* a, eng::MovementEventType t, const std::string& n) {
             onAnimationEvent(a, t, n);
         });
+    titleMovementPlays_ = playIfPossible(titleArmature_, kTitleMovement, -1);
     addChild(titleArmature_, kTitleZ);
 
     sparks_ = eng::ParticleSystem::create("armature/particle_huoxing.plist");
@@ -384,19 +400,30 @@ void SplashScene::hideLoading() {
 void SplashScene::readyToMainMenuScene() {
     hideLoading();
     loadingStarted_ = false;
-    startArmature_->getAnimation()->play(kStartMovement);
+    // Played once whatever its data says: its end is what opens the menu.
+    const bool startPlays = playIfPossible(startArmature_, kStartMovement, 0);
     const int stage = UIGuideLayer::getUiGuideStage();
     if (stage != UIGUIDE_NEW && stage != UIGUIDE_DONE) {
         UIGuideLayer::setUiGuideStage(UIGUIDE_DONE);
     }
+    if (!startPlays) {
+        onAnimationEvent(startArmature_, eng::COMPLETE, kStartMovement);
+    }
 }
 
-void SplashScene::onAnimationEvent(eng::Armature*, eng::MovementEventType type, const std::string& name) {
-    if (type != eng::COMPLETE) {
+void SplashScene::onAnimationEvent(eng::Armature* armature, eng::MovementEventType type,
+                                   const std::string& name) {
+    // A title movement authored to loop never completes: its first pass stands for the end.
+    const bool titlePass = type == eng::LOOP_COMPLETE && armature == titleArmature_ && name == kTitleMovement;
+    if (type != eng::COMPLETE && !titlePass) {
+        return;
+    }
+    if (name == kTitleMovement && titleCompleted_) {
         return;
     }
     ENG_LOG_INFO("%s", name.c_str());
     if (name == kTitleMovement) {
+        titleCompleted_ = true;
         if (fromMapScene == 1) {
             readyToMainMenuScene();
             fromMapScene = 0;
@@ -545,6 +572,8 @@ void SplashScene::switchSound() {
     onFocusChange(false);
     const bool on = canPlaySound == 0;
     MusicPlay::setSoundSwitch(on);
+    // Written at once: a box switched off at the wall must come back with the same sound.
+    DataManager::setCanPlaySound(on ? 1 : 0);
     if (eng::ui::Button* button = row_[kSoundButton]) {
         button->loadTextureNormal(on ? kSoundOn : kSoundOff);
     }

@@ -73,6 +73,9 @@ protected:
 
 private:
     void bindWidgets(const eng::ui::ScreenLayout& layout);
+    /// Plays the movement; false (logged) when the armature has no such movement (its data is
+    /// missing or damaged), and the caller then completes the step the movement stands for.
+    bool playIfPossible(eng::Armature* armature, const char* movement, int loop);
     const FocusFrame& currentFrame(int index) const;
     void createFocusFrames();
     void runLoadingStep();
@@ -101,4 +104,6 @@ private:
     bool loadingStarted_ = false;
     bool waitingLogin_ = false;
     bool menuShown_ = false;
+    bool titleMovementPlays_ = false;
+    bool titleCompleted_ = false;
 };

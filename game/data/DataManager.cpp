@@ -217,6 +217,11 @@ void DataManager::setHeroXueping(int bottles) {
     writeInt("HEROXUEPING", bottles);
 }
 
+void DataManager::setCanPlaySound(int on) {
+    canPlaySound = on;
+    writeInt("CAN_PLAYSOUND", on);
+}
+
 void DataManager::addHeroJinbi(int gold) {
     setHeroJinbi(saturatingAdd(heroJinbi, gold));
 }

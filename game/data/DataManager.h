@@ -165,6 +165,8 @@ public:
     static void setShuangBeiDaoJu(int n);
     static bool getIsXunBao();
     static void setIsXunBao(bool xunBao);
+    /// The sound switch, written at once like every other setting.
+    static void setCanPlaySound(int on);
     static bool getInFightScene();
     static int getGuideSceneId();
     static int getGuideTaskId();

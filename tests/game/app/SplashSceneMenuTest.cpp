@@ -124,7 +124,7 @@ TEST_F(SplashMenuTest, ArrowsWalkTheRowAndStopAtItsEnds) {
     }
 }
 
-TEST_F(SplashMenuTest, TheSoundSwitchTwiceIsWhereItStartedAndOnlyTheSaveWritesIt) {
+TEST_F(SplashMenuTest, TheSoundSwitchTwiceIsWhereItStartedAndEveryChangeIsStoredAtOnce) {
     struct Case {
         int stored;
     };
@@ -147,10 +147,11 @@ TEST_F(SplashMenuTest, TheSoundSwitchTwiceIsWhereItStartedAndOnlyTheSaveWritesIt
         } else {
             EXPECT_EQ(audio().calls(), std::vector<std::string>{"music sound/beijing.mp3 loop"});
         }
-        EXPECT_EQ(store().getInt("CAN_PLAYSOUND", -1), c.stored);
+        EXPECT_EQ(store().getInt("CAN_PLAYSOUND", -1), 1 - c.stored) << "a power cut keeps the switch";
 
         harness.tapKey(Enter);
         EXPECT_EQ(canPlaySound, c.stored);
+        EXPECT_EQ(store().getInt("CAN_PLAYSOUND", -1), c.stored);
         EXPECT_EQ(title()->focusFrame(kButton2), onFrame);
         EXPECT_TRUE(onFrame->isVisible());
         EXPECT_EQ(shownFrames(), std::vector<int>{kButton2});
