@@ -30,15 +30,34 @@ struct Reader {
         failed = true;
     }
 
+    // Anything after a number but blanks is not part of it: read the number, say what was left.
+    void warnTrailing(const char* kind, const char* text, const char* end) {
+        while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') {
+            ++end;
+        }
+        if (*end) {
+            ENG_LOG_WARN("plist %s: %s \"%s\" has trailing \"%s\", ignored", name.c_str(), kind, text, end);
+        }
+    }
+
+    // Decimal, or hexadecimal after "0x" as property-list writers put masks and colours; a
+    // leading zero is no octal prefix.
     Value readInteger(const pugi::xml_node& node) {
         const char* text = node.child_value();
+        const char* digits = text;
+        while (*digits == ' ' || *digits == '\t' || *digits == '\n' || *digits == '\r') {
+            ++digits;
+        }
+        const char* afterSign = digits + (*digits == '-' || *digits == '+' ? 1 : 0);
+        const bool hex = afterSign[0] == '0' && (afterSign[1] == 'x' || afterSign[1] == 'X');
         errno = 0;
         char* end = nullptr;
-        long long v = std::strtoll(text, &end, 10);
-        if (end == text) {
+        long long v = std::strtoll(digits, &end, hex ? 16 : 10);
+        if (end == digits) {
             ENG_LOG_WARN("plist %s: integer \"%s\" is no number, read as 0", name.c_str(), text);
             return Value(0);
         }
+        warnTrailing("integer", text, end);
         if (errno == ERANGE || v > INT_MAX || v < INT_MIN) {
             ENG_LOG_WARN("plist %s: integer %s outside 32 bits, clamped", name.c_str(), text);
             v = v > 0 ? INT_MAX : INT_MIN;
@@ -54,6 +73,7 @@ struct Reader {
             ENG_LOG_WARN("plist %s: real \"%s\" is no number, read as 0", name.c_str(), text);
             return Value(0.0);
         }
+        warnTrailing("real", text, end);
         return Value(d);
     }
 
@@ -138,7 +158,9 @@ struct Reader {
 
 ValueMap parsePlist(const std::string& xml, const std::string& nameForLog) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default);
+    // A text of blanks alone is a value ("<string> </string>"); blanks between elements are not.
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         ENG_LOG_ERROR("plist %s: malformed XML (%s at offset %td), read as empty", nameForLog.c_str(),
                       parsed.description(), parsed.offset);

@@ -9,20 +9,25 @@ namespace {
 
 const std::string kFixtures = std::string(STONEWAKE_TEST_FIXTURES) + "/io/";
 
-// Counts the error lines logged while it lives.
-class ErrorCounter {
+// Counts the error and warning lines logged while it lives.
+class LogCounter {
 public:
-    ErrorCounter() { eng::setLogSink(&ErrorCounter::sink, this); }
-    ~ErrorCounter() { eng::setLogSink(nullptr, nullptr); }
+    LogCounter() { eng::setLogSink(&LogCounter::sink, this); }
+    ~LogCounter() { eng::setLogSink(nullptr, nullptr); }
     int errors() const { return errors_; }
+    int warnings() const { return warnings_; }
 
 private:
     static void sink(eng::LogLevel level, const char*, void* user) {
+        auto* self = static_cast<LogCounter*>(user);
         if (level == eng::LogLevel::Error) {
-            ++static_cast<ErrorCounter*>(user)->errors_;
+            ++self->errors_;
+        } else if (level == eng::LogLevel::Warn) {
+            ++self->warnings_;
         }
     }
     int errors_ = 0;
+    int warnings_ = 0;
 };
 
 TEST(Plist, ReadsEveryValueKind) {
@@ -92,7 +97,7 @@ TEST(Plist, BadInputReadsAsEmptyAndIsLogged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorCounter counter;
+        LogCounter counter;
         EXPECT_TRUE(eng::parsePlist(c.xml, c.name).empty());
         EXPECT_GE(counter.errors(), 1);
     }
@@ -101,7 +106,7 @@ TEST(Plist, BadInputReadsAsEmptyAndIsLogged) {
 TEST(Plist, MalformedOrMissingFileReadsAsEmpty) {
     for (const char* file : {"malformed.plist", "no-such-file.plist"}) {
         SCOPED_TRACE(file);
-        ErrorCounter counter;
+        LogCounter counter;
         EXPECT_TRUE(eng::readPlistFile(kFixtures + file).empty());
         EXPECT_GE(counter.errors(), 1);
     }
@@ -113,6 +118,58 @@ TEST(Plist, BareDictAndOddNumbersAreRead) {
     EXPECT_EQ(top["n"].asInt(), 0);
     EXPECT_DOUBLE_EQ(top["r"].asDouble(), -20.0);
     EXPECT_EQ(top["neg"].asInt(), INT_MIN);
+}
+
+TEST(Plist, IntegersReadHexAfterTheirPrefixAndWarnAboutTrailingText) {
+    struct Case {
+        const char* key;
+        const char* text; // as the fixture writes it
+        int value;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"mask", "0xFF", 0xFF, false},
+        {"colour", "0X00c0FFee", 0x00C0FFEE, false},
+        {"negativeHex", "-0x10", -16, false},
+        {"leadingZero", "010", 10, false},         // no octal
+        {"padded", "\n\t\t12\n\t", 12, false},     // blanks around a number are no junk
+        {"wideHex", "0x1FFFFFFFF", INT_MAX, true}, // clamped like a wide decimal
+        {"unitSuffix", "30px", 30, true},
+        {"twoNumbers", "3 4", 3, true},
+        {"hexWithoutDigits", "0x", 0, true},
+    };
+    const eng::Value file(eng::readPlistFile(kFixtures + "numbers_and_blanks.plist"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(file[c.key].type(), eng::Value::Type::Integer);
+        EXPECT_EQ(file[c.key].asInt(), c.value);
+        LogCounter counter;
+        const eng::Value one(
+            eng::parsePlist(std::string("<dict><key>k</key><integer>") + c.text + "</integer></dict>"));
+        EXPECT_EQ(one["k"].asInt(), c.value);
+        EXPECT_EQ(counter.warnings() > 0, c.warns);
+        EXPECT_EQ(counter.errors(), 0);
+    }
+}
+
+TEST(Plist, RealsWarnAboutTrailingText) {
+    const eng::Value top(eng::readPlistFile(kFixtures + "numbers_and_blanks.plist"));
+    EXPECT_DOUBLE_EQ(top["realSuffix"].asDouble(), 0.5);
+    LogCounter counter;
+    eng::parsePlist("<dict><key>k</key><real>0.5s</real><key>n</key><real> 2.5\n</real></dict>");
+    EXPECT_EQ(counter.warnings(), 1);
+}
+
+TEST(Plist, StringsOfBlanksKeepTheirBlanks) {
+    const eng::Value top(eng::readPlistFile(kFixtures + "numbers_and_blanks.plist"));
+    EXPECT_EQ(top["space"].asString(), " ");
+    EXPECT_EQ(top["tabAndNewline"].asString(), "\t\n");
+    EXPECT_EQ(top["padding"].asString(), "  a  ");
+    // The blanks that lay out a file are no values.
+    EXPECT_EQ(top["emptyDict"].type(), eng::Value::Type::Dict);
+    EXPECT_TRUE(top["emptyDict"].asDict().empty());
+    EXPECT_EQ(top["emptyArray"].type(), eng::Value::Type::Array);
+    EXPECT_TRUE(top["emptyArray"].asArray().empty());
 }
 
 } // namespace
