@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <pugixml.hpp>
 #include <zlib.h>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr long kMaxCells = 4L * 1024 * 1024;
 constexpr int kMaxTileSize = 4096;
 constexpr uint32_t kFlipFlags = 0xE0000000u;
+// Groups nest in the editor; a file nesting deeper than this is taken as hostile.
+constexpr int kMaxGroupDepth = 32;
 
 int attrInt(const pugi::xml_node& n, const char* name, int fallback = 0) {
     const pugi::xml_attribute a = n.attribute(name);
@@ -81,6 +84,12 @@ bool readData(const pugi::xml_node& data, TMXLayerInfo& layer, const std::string
     layer.gids.assign(cells, 0);
     const std::string encoding = data.attribute("encoding").as_string();
     const std::string compression = data.attribute("compression").as_string();
+    if (data.child("chunk")) {
+        ENG_LOG_ERROR("tmx %s: layer %s is stored in chunks, as infinite maps are: not supported (give "
+                      "the map a fixed size)",
+                      where.c_str(), layer.name.c_str());
+        return false;
+    }
     const char* text = data.child_value();
     if (encoding == "csv") {
         size_t i = 0;
@@ -136,6 +145,17 @@ bool readData(const pugi::xml_node& data, TMXLayerInfo& layer, const std::string
     return true;
 }
 
+// "ff00ff" (as the editor writes it) or "#ff00ff".
+std::optional<uint32_t> colourKey(const char* text) {
+    if (*text == '#') {
+        ++text;
+    }
+    if (std::strlen(text) != 6 || std::strspn(text, "0123456789abcdefABCDEF") != 6) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(std::strtoul(text, nullptr, 16));
+}
+
 bool readTileset(const pugi::xml_node& node, const std::string& folder, TMXTilesetInfo& ts,
                  const std::string& where) {
     ts.name = node.attribute("name").as_string();
@@ -146,13 +166,58 @@ bool readTileset(const pugi::xml_node& node, const std::string& folder, TMXTiles
     ts.columns = std::max(0, attrInt(node, "columns"));
     ts.tileCount = std::max(0, attrInt(node, "tilecount"));
     const pugi::xml_node image = node.child("image");
+    const auto tileWithImage = [](const pugi::xml_node& n) {
+        return std::strcmp(n.name(), "tile") == 0 && n.child("image");
+    };
+    if (!image && node.find_child(tileWithImage)) {
+        ENG_LOG_ERROR("tmx %s: tileset %s is a collection of images (one per tile): not supported (pack "
+                      "its tiles into one image)",
+                      where.c_str(), ts.name.c_str());
+        return false;
+    }
     ts.image = image ? folder + image.attribute("source").as_string() : std::string();
+    if (const char* trans = image.attribute("trans").as_string(); *trans) {
+        ts.transparentColour = colourKey(trans);
+        if (!ts.transparentColour) {
+            ENG_LOG_WARN("tmx %s: tileset %s: colour key \"%s\" is no RRGGBB colour, ignored", where.c_str(),
+                         ts.name.c_str(), trans);
+        }
+    }
     if (ts.tileWidth <= 0 || ts.tileHeight <= 0 || ts.tileWidth > kMaxTileSize ||
         ts.tileHeight > kMaxTileSize || ts.image.empty() || ts.image == folder) {
         ENG_LOG_ERROR("tmx %s: tileset %s has no tile size or no image", where.c_str(), ts.name.c_str());
         return false;
     }
     return true;
+}
+
+// Tile layers in file order, also those inside groups: a group's opacity multiplies into its
+// layers' and a hidden group hides them. Object and image layers are not drawn.
+void readLayers(const pugi::xml_node& parent, float opacity, bool visible, int depth, TMXMapInfo& out,
+                const std::string& where) {
+    for (const pugi::xml_node node : parent.children()) {
+        const float ownOpacity = std::clamp(node.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
+        const bool ownVisible = node.attribute("visible").as_int(1) != 0;
+        if (std::strcmp(node.name(), "group") == 0) {
+            if (depth >= kMaxGroupDepth) {
+                ENG_LOG_ERROR("tmx %s: groups nested deeper than %d, the inner ones skipped", where.c_str(),
+                              kMaxGroupDepth);
+                continue;
+            }
+            readLayers(node, opacity * ownOpacity, visible && ownVisible, depth + 1, out, where);
+        } else if (std::strcmp(node.name(), "layer") == 0) {
+            TMXLayerInfo layer;
+            layer.name = node.attribute("name").as_string();
+            // Our layers always span the map; a layer of another size is read at the map's.
+            layer.width = out.width;
+            layer.height = out.height;
+            layer.opacity = opacity * ownOpacity;
+            layer.visible = visible && ownVisible;
+            if (readData(node.child("data"), layer, where)) {
+                out.layers.push_back(std::move(layer));
+            }
+        }
+    }
 }
 
 bool parseDocument(const pugi::xml_document& doc, const std::string& folder, TMXMapInfo& out,
@@ -165,6 +230,10 @@ bool parseDocument(const pugi::xml_document& doc, const std::string& folder, TMX
     const std::string orientation = map.attribute("orientation").as_string("orthogonal");
     if (orientation != "orthogonal") {
         ENG_LOG_ERROR("tmx %s: orientation %s is not supported", where.c_str(), orientation.c_str());
+        return false;
+    }
+    if (map.attribute("infinite").as_int(0) != 0) {
+        ENG_LOG_ERROR("tmx %s: infinite maps are not supported (give the map a fixed size)", where.c_str());
         return false;
     }
     out = {};
@@ -207,18 +276,7 @@ bool parseDocument(const pugi::xml_document& doc, const std::string& folder, TMX
     }
     std::stable_sort(out.tilesets.begin(), out.tilesets.end(),
                      [](const auto& a, const auto& b) { return a.firstGid < b.firstGid; });
-    for (const pugi::xml_node node : map.children("layer")) {
-        TMXLayerInfo layer;
-        layer.name = node.attribute("name").as_string();
-        // Our layers always span the map; a layer of another size is read at the map's.
-        layer.width = out.width;
-        layer.height = out.height;
-        layer.opacity = std::clamp(node.attribute("opacity").as_float(1.0f), 0.0f, 1.0f);
-        layer.visible = node.attribute("visible").as_int(1) != 0;
-        if (readData(node.child("data"), layer, where)) {
-            out.layers.push_back(std::move(layer));
-        }
-    }
+    readLayers(map, 1.0f, true, 0, out, where);
     return true;
 }
 

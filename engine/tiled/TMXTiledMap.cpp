@@ -1,12 +1,34 @@
 #include "engine/tiled/TMXTiledMap.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/tiled/TmxParser.h"
 
 #include <algorithm>
 
 namespace eng {
+
+namespace {
+// The image with its key colour made see-through. It is the map's own copy, not the cache's: the
+// same file drawn elsewhere keeps its pixels. Keyed pixels turn transparent black, so filtering
+// never bleeds the key colour into the tiles' edges.
+Texture* keyedTexture(const std::string& path, uint32_t key) {
+    Image image;
+    if (!loadImageFile(path, image)) {
+        return nullptr;
+    }
+    const uint8_t r = static_cast<uint8_t>(key >> 16), g = static_cast<uint8_t>(key >> 8),
+                  b = static_cast<uint8_t>(key);
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        uint8_t* px = &image.rgba[i];
+        if (px[0] == r && px[1] == g && px[2] == b) {
+            px[0] = px[1] = px[2] = px[3] = 0;
+        }
+    }
+    return Texture::createFromImage(std::move(image));
+}
+} // namespace
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
     auto* map = new TMXTiledMap();
@@ -28,7 +50,8 @@ bool TMXTiledMap::initWithFile(const std::string& file) {
 
     auto tilesets = std::make_shared<TMXLayer::Tilesets>();
     for (const TMXTilesetInfo& ts : info.tilesets) {
-        Texture* texture = TextureCache::instance().addImage(ts.image);
+        Texture* texture = ts.transparentColour ? keyedTexture(ts.image, *ts.transparentColour)
+                                                : TextureCache::instance().addImage(ts.image);
         if (!texture) {
             ENG_LOG_ERROR("tmx %s: tileset %s draws nothing without its image", file.c_str(),
                           ts.name.c_str());

@@ -1,5 +1,7 @@
-// Reads TMX files (orthogonal maps; CSV or base64 layers, uncompressed, zlib or gzip; embedded
-// or external .tsx tilesets). The XML and inflate work lives in the platform backend.
+// Reads TMX files (orthogonal maps of a fixed size; CSV or base64 layers, uncompressed, zlib or
+// gzip, also inside groups; embedded or external .tsx tilesets of one image, with or without a
+// colour key). Infinite maps and tilesets of one image per tile are refused, each with its own
+// message. The XML and inflate work lives in the platform backend.
 #pragma once
 
 #include "engine/tiled/TMXMapInfo.h"

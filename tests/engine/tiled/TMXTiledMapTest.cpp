@@ -2,6 +2,7 @@
 // filtering per layer, and how many tiles a camera window draws.
 #include "engine/tiled/TMXTiledMap.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -9,6 +10,8 @@
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace eng;
 
@@ -169,6 +172,117 @@ TEST(TmxParse, MissingFileGivesAnEmptyMap) {
     TMXTiledMap* map = TMXTiledMap::create("map/none.tmx");
     EXPECT_EQ(map->getContentSize(), Size(0, 0));
     EXPECT_EQ(map->getChildrenCount(), 0u);
+}
+
+// The error lines logged while it lives.
+class ErrorLines {
+public:
+    ErrorLines() { setLogSink(&ErrorLines::sink, this); }
+    ~ErrorLines() { setLogSink(nullptr, nullptr); }
+    bool any(const std::string& part) const {
+        for (const std::string& l : lines_) {
+            if (l.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static void sink(LogLevel level, const char* line, void* user) {
+        if (level == LogLevel::Error) {
+            static_cast<ErrorLines*>(user)->lines_.emplace_back(line);
+        }
+    }
+    std::vector<std::string> lines_;
+};
+
+class EditorMap : public ::testing::Test {
+protected:
+    void TearDown() override { TextureCache::instance().removeAll(); }
+    TestHarness harness{STONEWAKE_TEST_FIXTURES "/tiled"};
+};
+
+TEST_F(EditorMap, LayersInsideGroupsAreReadWithTheGroupsOpacityAndVisibility) {
+    TMXTiledMap* map = TMXTiledMap::create("map/grouped.tmx");
+    struct Case {
+        const char* layer;
+        uint8_t opacity;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"base", 255, true},
+        {"trees", 64, true},    // its own 0.5 times its group's 0.5
+        {"clouds", 128, false}, // in a hidden group inside that group
+        {"top", 255, true},
+    };
+    ASSERT_EQ(map->getChildrenCount(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].layer);
+        auto* layer = dynamic_cast<TMXLayer*>(map->getChildren()[i]);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getLayerName(), cases[i].layer) << "file order";
+        EXPECT_EQ(layer->getOpacity(), cases[i].opacity);
+        EXPECT_EQ(layer->isVisible(), cases[i].visible);
+    }
+    EXPECT_EQ(map->getLayer("trees")->getTileGIDAt(3, 0), 2u);
+}
+
+TEST_F(EditorMap, TheTilesetColourKeyTurnsThoseImagePixelsTransparent) {
+    TMXTiledMap* map = TMXTiledMap::create("map/grouped.tmx");
+    const Image& image = map->getLayer("base")->getTexture()->image();
+    ASSERT_EQ(image.width, 16);
+    const auto pixel = [&image](int x, int y) {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 16 + static_cast<size_t>(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    struct Case {
+        int x, y;
+        std::vector<int> rgba;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 0, 0, 0}},       {7, 4, {0, 0, 0, 0}},       {12, 3, {0, 0, 0, 0}}, // the key
+        {3, 3, {200, 30, 30, 255}}, {9, 1, {30, 160, 60, 255}},                        // the tiles
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pixel(c.x, c.y), c.rgba) << c.x << "," << c.y;
+    }
+    // The cache's copy of the file, for anything else drawing it, keeps its pixels.
+    Texture* plain = TextureCache::instance().addImage("map/keyed.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->image().rgba[3], 255);
+    EXPECT_EQ(plain->image().rgba[0], 255);
+}
+
+TEST_F(EditorMap, InfiniteMapsAndImageCollectionsAreRefusedWithTheirOwnMessage) {
+    struct Case {
+        const char* file;
+        bool parses;
+        size_t tilesets;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"map/infinite.tmx", false, 0, "infinite maps are not supported"},
+        {"map/collection.tmx", true, 1, "tileset props is a collection of images"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ErrorLines errors;
+        TMXMapInfo info;
+        EXPECT_EQ(TmxParser::parseFile(c.file, info), c.parses);
+        EXPECT_TRUE(errors.any(c.message));
+        if (c.parses) {
+            EXPECT_EQ(info.tilesets.size(), c.tilesets);
+        }
+    }
+    ErrorLines errors;
+    TMXMapInfo info;
+    EXPECT_TRUE(TmxParser::parseString(
+        R"(<map width="2" height="1" tilewidth="8" tileheight="8"><layer name="l"><data encoding="csv">
+        <chunk x="0" y="0" width="2" height="1">1,1</chunk></data></layer></map>)",
+        "", info, "chunked"));
+    EXPECT_TRUE(info.layers.empty());
+    EXPECT_TRUE(errors.any("stored in chunks"));
 }
 
 } // namespace
