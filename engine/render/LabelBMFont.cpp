@@ -41,21 +41,28 @@ void LabelBMFont::layout() {
     const float height = lineH * static_cast<float>(lines);
     quads_.clear();
     float pen = 0, widest = 0, top = height;
+    char32_t previous = 0; // the last character drawn on this line, for kerning
     for (char32_t c : chars) {
         if (c == U'\n') {
             widest = std::max(widest, pen);
             pen = 0;
             top -= lineH;
+            previous = 0;
             continue;
         }
         const BMFontConfiguration::Glyph* g = font_->glyph(c);
         if (!g) {
             continue;
         }
+        if (previous) {
+            pen += font_->kerning(previous, c);
+        }
+        previous = c;
         if (g->rect.size.width > 0 && g->rect.size.height > 0) {
             // Offsets place the glyph's top-left below the line's top (image space, y down).
             const float y = top - g->yOffset - g->rect.size.height;
-            quads_.push_back({Rect(pen + g->xOffset, y, g->rect.size.width, g->rect.size.height), g->rect});
+            quads_.push_back(
+                {Rect(pen + g->xOffset, y, g->rect.size.width, g->rect.size.height), g->rect, g->page});
         }
         pen += g->xAdvance;
     }
@@ -64,13 +71,13 @@ void LabelBMFont::layout() {
 }
 
 void LabelBMFont::draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) {
-    Texture* t = font_->texture();
-    if (!t || state.opacity <= 0.0f) {
+    if (state.opacity <= 0.0f) {
         return;
     }
-    const float tw = static_cast<float>(t->width()), th = static_cast<float>(t->height());
     const Color4B colour = tintColor(state.red, state.green, state.blue, state.opacity);
     for (const Quad& q : quads_) {
+        Texture* t = font_->page(q.page);
+        const float tw = static_cast<float>(t->width()), th = static_cast<float>(t->height());
         Vertex v[4];
         makeQuad(nodeToWorld * Affine{1, 0, 0, 1, q.target.minX(), q.target.minY()}, q.target.size.width,
                  q.target.size.height, q.source.minX() / tw, q.source.minY() / th, q.source.maxX() / tw,

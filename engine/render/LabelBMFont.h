@@ -1,9 +1,11 @@
-// A bitmap-font label (damage numbers, counters, timers): one quad per character from a BMFont
-// page. Its content size is the widest line's advances by the line height times the lines.
+// A bitmap-font label (damage numbers, counters, timers): one quad per character from its BMFont
+// page. Its content size is the widest line's advances (kerning included) by the line height
+// times the lines.
 #pragma once
 
 #include "engine/core/Node.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +25,9 @@ public:
     const std::string& getFntFile() const { return fntFile_; }
 
     struct Quad {
-        Rect target; // node space, y up
-        Rect source; // page pixels, image space
+        Rect target;       // node space, y up
+        Rect source;       // page pixels, image space
+        uint32_t page = 0; // the font's page the source lies in
     };
     const std::vector<Quad>& getQuads() const { return quads_; }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TtfFont.h"
@@ -16,6 +17,7 @@ using namespace eng;
 namespace {
 
 const std::string kDigits = std::string(STONEWAKE_TEST_FIXTURES) + "/ui/digits.fnt";
+const std::string kFonts = std::string(STONEWAKE_TEST_FIXTURES) + "/render/fonts/";
 const std::string kChinese = "你好世界"; // 3 bytes a character
 
 class LabelTest : public ::testing::Test {
@@ -209,6 +211,88 @@ TEST_F(LabelTest, AMissingBitmapCharacterIsLoggedOnce) {
     l->setString("1AB");
     setLogSink(nullptr, nullptr);
     EXPECT_EQ(warnings, 2); // A once, B once
+}
+
+// A font exported with two pages and kerning pairs: A and "." on page 0 (white), V and T on
+// page 1 (red).
+TEST_F(LabelTest, EachGlyphIsDrawnFromItsOwnPage) {
+    auto font = BMFontConfiguration::get(kFonts + "two_pages.fnt");
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->pageCount(), 2u);
+    ASSERT_NE(font->page(0), font->page(1));
+    LabelBMFont* l = LabelBMFont::create("AVT.", kFonts + "two_pages.fnt");
+    ASSERT_NE(l, nullptr);
+    std::vector<uint32_t> pages;
+    for (const LabelBMFont::Quad& q : l->getQuads()) {
+        pages.push_back(q.page);
+    }
+    EXPECT_EQ(pages, (std::vector<uint32_t>{0, 1, 1, 0}));
+
+    Renderer renderer;
+    renderer.beginFrame();
+    l->draw(renderer, Affine{}, DrawState{});
+    std::vector<Texture*> drawnFrom;
+    for (const DrawBatch& b : renderer.batches()) {
+        drawnFrom.push_back(b.texture);
+    }
+    EXPECT_EQ(drawnFrom, (std::vector<Texture*>{font->page(0), font->page(1), font->page(0)}));
+    // V's rectangle is the same on both pages: only its own page has it in red.
+    const Image& second = font->page(1)->image();
+    const uint8_t* v = &second.rgba[(5u * static_cast<size_t>(second.width) + 5u) * 4];
+    EXPECT_EQ((std::vector<int>{v[0], v[1], v[2], v[3]}), (std::vector<int>{255, 0, 0, 255}));
+}
+
+TEST_F(LabelTest, KerningPairsMoveThePenWithinALine) {
+    struct Case {
+        std::string text;
+        float width;
+        std::vector<float> glyphX;
+    };
+    const Case cases[] = {
+        {"AV", 19, {0, 10}}, // A advances 11, the pair takes 2, V sits 1 in
+        {"VA", 19, {1, 8}},   {"T.", 10, {0, 7}}, {"AT", 20, {0, 11}}, // no pair
+        {"A\nV", 11, {0, 1}},                                          // no kerning across lines
+        {"A?V", 19, {0, 10}}, // a character the font lacks is no neighbour
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LabelBMFont* l = LabelBMFont::create(c.text, kFonts + "two_pages.fnt");
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->getContentSize().width, c.width);
+        std::vector<float> xs;
+        for (const LabelBMFont::Quad& q : l->getQuads()) {
+            xs.push_back(q.target.minX());
+        }
+        EXPECT_EQ(xs, c.glyphX);
+    }
+}
+
+TEST_F(LabelTest, OtherFontFormsAndFontsWithoutCommonLineAreRefused) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"xml.fnt", "is in BMFont's XML format: only the text format is supported"},
+        {"binary.fnt", "is in BMFont's binary format: only the text format is supported"},
+        {"json.fnt", "is in BMFont's JSON format: only the text format is supported"},
+        {"no_common.fnt", "has no \"common\" line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> errors;
+        setLogSink(
+            [](LogLevel level, const char* line, void* user) {
+                if (level == LogLevel::Error) {
+                    static_cast<std::vector<std::string>*>(user)->emplace_back(line);
+                }
+            },
+            &errors);
+        EXPECT_EQ(LabelBMFont::create("AV", kFonts + c.file), nullptr);
+        setLogSink(nullptr, nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
 }
 
 } // namespace
