@@ -6,7 +6,9 @@ namespace {
 constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
 constexpr uint64_t kIncrement = 0xBULL;
 constexpr uint64_t kMask = (1ULL << 48) - 1;
-uint64_t g_state = 0x1234ABCD330EULL; // what srand48 would never be asked for: unseeded runs still work
+// What srand48 would never be asked for: unseeded runs still work.
+constexpr uint64_t kUnseeded = 0x1234ABCD330EULL;
+uint64_t g_state = kUnseeded;
 } // namespace
 
 void Random::seed(long seedValue) {
@@ -36,6 +38,10 @@ double Random::nextMinus1To1() {
 
 uint64_t Random::state() {
     return g_state;
+}
+
+void Random::reset() {
+    g_state = kUnseeded;
 }
 
 } // namespace eng

@@ -20,6 +20,8 @@ public:
     static double nextMinus1To1();
     /// The raw 48-bit state, for determinism checks.
     static uint64_t state();
+    /// Back to the state of a process that never seeded.
+    static void reset();
 
 private:
     static uint64_t step();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Plist.h"
+#include "game/battle/BattleGlobals.h"
 #include "game/data/DataGlobals.h"
 
 #include <span>

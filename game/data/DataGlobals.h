@@ -1,6 +1,7 @@
 // The data layer's process-wide values: the configuration tables, the tuning values of
-// config/misc.xml, the player's progress and the battle state the progress accessors read.
-// resetDataGlobals() puts them all back to the state of a process that has loaded nothing.
+// config/misc.xml, the player's progress and the sound switch. They all live in one struct
+// whose members carry their start values, so resetDataGlobals() is an assignment that cannot
+// forget one; the names the code uses are references into it.
 #pragma once
 
 #include "game/data/BossRecord.h"
@@ -38,81 +39,167 @@ constexpr int kPaiHangCount = 14;
 constexpr int kPhNameCount = 31;
 constexpr int kStarLevels = 5;
 constexpr int kTipCount = 12;
-constexpr int kBaoWuKinds = 7;
 
-// ---- Configuration tables, loaded once per process (ConfigLoader) ----
-extern HeroRecord HeroData;
-extern YongBingRecord YongBingData[kTroopCount];
-extern UnitRecord FriendData[kUnitKinds];   // kinds 1 to 5, the player's troops
-extern UnitRecord EnemyData[kUnitKinds];    // kinds 11 to 15
-extern UnitRecord BigEnemyData[kUnitKinds]; // kinds 21 to 25
-extern BossRecord BossData[kBossSlots];     // kinds 51 to 53 in the first three
-extern TaskRecord TaskData[kSceneCount][kTasksPerScene];
-extern TalkRecord TalkData[kSceneCount][kTasksPerScene];
-extern WeaponRecord WeaponData[kWeaponCount];
-extern SkillRecord SkillData[kSkillCount];
-extern SkinRecord HeroUpSkinData[kSkinCount];
-extern SkinRecord HeroDownSkinData[kSkinCount];
-extern DaoJuRecord DaoJuData[kDaoJuCount];
-extern SuiPianRecord SuiPianData[kSuiPianCount];
-extern ChengJiuRecord ChengJiuData[kChengJiuCount];
-extern int paihang[kPaiHangCount];       // combat powers the ranking achievement compares with
-extern int phScore[kPaiHangCount];       // fixed scores of the ranking list
-extern std::string phName[kPhNameCount]; // fixed names of the ranking list, from "Name0"
-extern GuideRecord GuideData;
+struct DataGlobals {
+    // ---- Configuration tables, loaded once per process (ConfigLoader) ----
+    HeroRecord HeroData;
+    YongBingRecord YongBingData[kTroopCount];
+    UnitRecord FriendData[kUnitKinds];   // kinds 1 to 5, the player's troops
+    UnitRecord EnemyData[kUnitKinds];    // kinds 11 to 15
+    UnitRecord BigEnemyData[kUnitKinds]; // kinds 21 to 25
+    BossRecord BossData[kBossSlots];     // kinds 51 to 53 in the first three
+    TaskRecord TaskData[kSceneCount][kTasksPerScene];
+    TalkRecord TalkData[kSceneCount][kTasksPerScene];
+    WeaponRecord WeaponData[kWeaponCount];
+    SkillRecord SkillData[kSkillCount];
+    SkinRecord HeroUpSkinData[kSkinCount];
+    SkinRecord HeroDownSkinData[kSkinCount];
+    DaoJuRecord DaoJuData[kDaoJuCount];
+    SuiPianRecord SuiPianData[kSuiPianCount];
+    ChengJiuRecord ChengJiuData[kChengJiuCount];
+    int paihang[kPaiHangCount] = {};  // combat powers the ranking achievement compares with
+    int phScore[kPaiHangCount] = {};  // fixed scores of the ranking list
+    std::string phName[kPhNameCount]; // fixed names of the ranking list, from "Name0"
+    GuideRecord GuideData;
+    // ---- Tuning values and texts of config/misc.xml ----
+    int enemyThink = 0;
+    int enemyHitInterval = 0;
+    int diaoLuoDaoJuData[4] = {}; // gold-bag chance, peach chance, gold-bag and peach increase
+    int guanka_jinbi_base = 0;    // gold reward of a task: base ...
+    int guanka_jinbi_lv = 0;      // ... and growth per task
+    std::string msgData[2];
+    int starData[kStarLevels] = {};  // levels that earn the first to fifth star
+    std::string zsData[kDaoJuCount]; // exclusive-bonus texts of the four items
+    float enemyZhanLiHpScale = 0;
+    float enemyZhanLiAttackScale = 0;
+    float enemyZhanLiDefenceScale = 0;
+    std::string strMiscDi;   // before a floor number
+    std::string strMiscCeng; // after a floor number
+    std::string TipsData[kTipCount];
+    // ---- Player progress, each mirrored in one persistent key (DataManager); 0 until loaded ----
+    int heroLv = 0;
+    int heroExp = 0;
+    int heroXueping = 0;  // blood bottles
+    int heroJinbi = 0;    // gold
+    int skill2_jihuo = 0; // SkillType 1 to 3 unlocked
+    int skill3_jihuo = 0;
+    int skill4_jihuo = 0;
+    int skill1_lv = 0; // levels of SkillType 0 to 2
+    int skill2_lv = 0;
+    int skill3_lv = 0;
+    int weapon2_jihuo = 0; // WeaponType 1 to 3 unlocked
+    int weapon3_jihuo = 0;
+    int weapon4_jihuo = 0;
+    int passedLevel = 0;
+    int heroUpSkin2_jihuo = 0;
+    int heroUpSkin3_jihuo = 0;
+    int heroUpSkin4_jihuo = 0;
+    int heroDownSkin2_jihuo = 0;
+    int heroDownSkin3_jihuo = 0;
+    int heroDownSkin4_jihuo = 0;
+    int heroUpSkinType = 0;   // upper suit worn
+    int heroDownSkinType = 0; // lower suit worn
+    int heroDaoJuType = 0;    // item carried; kDaoJuNone for none
+    int hecheng_daoju1 = 0;   // items made
+    int hecheng_daoju2 = 0;
+    int hecheng_daoju3 = 0;
+    int hecheng_daoju4 = 0;
+    int chengjiu_kill_count = 0;
+    int getGuoGuanJiangLi[kSceneCount][kTasksPerScene] = {}; // read only: nothing writes it
+    int GuanKaStar[kSceneCount][kTasksPerScene][kStarsPerTask] = {};
+    int bf_year = 0; // only travel in the save document
+    int bf_month = 0;
+    int bf_day = 0;
+    int task1_need_guide = 0;
+    int task2_need_guide = 0;
+    int task3_need_guide = 0;
+    int bing2_jihuo = 0; // troops 2 to 4 unlocked
+    int bing3_jihuo = 0;
+    int bing4_jihuo = 0;
+    int isVip = 0;
+    int doubleCount = 0; // double-stat charges owned
+    // ---- Sound switch: 1 on, 0 off; MusicPlay honours it ----
+    int canPlaySound = 1;
+};
 
-// ---- Tuning values and texts of config/misc.xml ----
-extern int enemyThink;
-extern int enemyHitInterval;
-extern int diaoLuoDaoJuData[4]; // gold-bag chance, peach chance, gold-bag and peach increase
-extern int guanka_jinbi_base;   // gold reward of a task: base ...
-extern int guanka_jinbi_lv;     // ... and growth per task
-extern std::string msgData[2];
-extern int starData[kStarLevels];       // levels that earn the first to fifth star
-extern std::string zsData[kDaoJuCount]; // exclusive-bonus texts of the four items
-extern float enemyZhanLiHpScale;
-extern float enemyZhanLiAttackScale;
-extern float enemyZhanLiDefenceScale;
-extern std::string strMiscDi;   // before a floor number
-extern std::string strMiscCeng; // after a floor number
-extern std::string TipsData[kTipCount];
+extern DataGlobals g_data;
 
-// ---- Player progress, each mirrored in one persistent key (DataManager) ----
-extern int heroLv;
-extern int heroExp;
-extern int heroXueping;                                 // blood bottles
-extern int heroJinbi;                                   // gold
-extern int skill2_jihuo, skill3_jihuo, skill4_jihuo;    // SkillType 1 to 3 unlocked
-extern int skill1_lv, skill2_lv, skill3_lv;             // levels of SkillType 0 to 2
-extern int weapon2_jihuo, weapon3_jihuo, weapon4_jihuo; // WeaponType 1 to 3 unlocked
-extern int passedLevel;
-extern int heroUpSkin2_jihuo, heroUpSkin3_jihuo, heroUpSkin4_jihuo;
-extern int heroDownSkin2_jihuo, heroDownSkin3_jihuo, heroDownSkin4_jihuo;
-extern int heroUpSkinType;   // upper suit worn
-extern int heroDownSkinType; // lower suit worn
-extern int heroDaoJuType;    // item carried; kDaoJuNone for none
-extern int hecheng_daoju1, hecheng_daoju2, hecheng_daoju3, hecheng_daoju4; // items made
-extern int chengjiu_kill_count;
-extern int getGuoGuanJiangLi[kSceneCount][kTasksPerScene]; // read only: nothing writes it
-extern int GuanKaStar[kSceneCount][kTasksPerScene][kStarsPerTask];
-extern int bf_year, bf_month, bf_day; // only travel in the save document
-extern int task1_need_guide, task2_need_guide, task3_need_guide;
-extern int bing2_jihuo, bing3_jihuo, bing4_jihuo; // troops 2 to 4 unlocked
-extern int isVip;
-extern int doubleCount; // double-stat charges owned
-
-// ---- Sound switch: 1 on, 0 off; MusicPlay honours it ----
-extern int canPlaySound;
-
-// ---- Battle state the progress accessors read; the battle sets it ----
-extern int weapon;                    // WeaponType in hand; 0 once the weapon table loads
-extern int inShuangBeiDaoJu;          // stat multiplier: 2 in a battle that spent a double-stat charge
-extern bool isXunBao;                 // the battle is a treasure hunt
-extern int inFightScene;              // battle scenes alive
-extern int renwu_win[2];              // sub-task results of the last battle
-extern int guankaExp;                 // experience of the last battle
-extern int jinbiInTask;               // gold of the last battle
-extern int getBaoWuData[kBaoWuKinds]; // treasure kinds 1 to 7 found in this battle
+// The names the rest of the game reads and writes.
+inline HeroRecord& HeroData = g_data.HeroData;
+inline YongBingRecord (&YongBingData)[kTroopCount] = g_data.YongBingData;
+inline UnitRecord (&FriendData)[kUnitKinds] = g_data.FriendData;
+inline UnitRecord (&EnemyData)[kUnitKinds] = g_data.EnemyData;
+inline UnitRecord (&BigEnemyData)[kUnitKinds] = g_data.BigEnemyData;
+inline BossRecord (&BossData)[kBossSlots] = g_data.BossData;
+inline TaskRecord (&TaskData)[kSceneCount][kTasksPerScene] = g_data.TaskData;
+inline TalkRecord (&TalkData)[kSceneCount][kTasksPerScene] = g_data.TalkData;
+inline WeaponRecord (&WeaponData)[kWeaponCount] = g_data.WeaponData;
+inline SkillRecord (&SkillData)[kSkillCount] = g_data.SkillData;
+inline SkinRecord (&HeroUpSkinData)[kSkinCount] = g_data.HeroUpSkinData;
+inline SkinRecord (&HeroDownSkinData)[kSkinCount] = g_data.HeroDownSkinData;
+inline DaoJuRecord (&DaoJuData)[kDaoJuCount] = g_data.DaoJuData;
+inline SuiPianRecord (&SuiPianData)[kSuiPianCount] = g_data.SuiPianData;
+inline ChengJiuRecord (&ChengJiuData)[kChengJiuCount] = g_data.ChengJiuData;
+inline int (&paihang)[kPaiHangCount] = g_data.paihang;
+inline int (&phScore)[kPaiHangCount] = g_data.phScore;
+inline std::string (&phName)[kPhNameCount] = g_data.phName;
+inline GuideRecord& GuideData = g_data.GuideData;
+inline int& enemyThink = g_data.enemyThink;
+inline int& enemyHitInterval = g_data.enemyHitInterval;
+inline int (&diaoLuoDaoJuData)[4] = g_data.diaoLuoDaoJuData;
+inline int& guanka_jinbi_base = g_data.guanka_jinbi_base;
+inline int& guanka_jinbi_lv = g_data.guanka_jinbi_lv;
+inline std::string (&msgData)[2] = g_data.msgData;
+inline int (&starData)[kStarLevels] = g_data.starData;
+inline std::string (&zsData)[kDaoJuCount] = g_data.zsData;
+inline float& enemyZhanLiHpScale = g_data.enemyZhanLiHpScale;
+inline float& enemyZhanLiAttackScale = g_data.enemyZhanLiAttackScale;
+inline float& enemyZhanLiDefenceScale = g_data.enemyZhanLiDefenceScale;
+inline std::string& strMiscDi = g_data.strMiscDi;
+inline std::string& strMiscCeng = g_data.strMiscCeng;
+inline std::string (&TipsData)[kTipCount] = g_data.TipsData;
+inline int& heroLv = g_data.heroLv;
+inline int& heroExp = g_data.heroExp;
+inline int& heroXueping = g_data.heroXueping;
+inline int& heroJinbi = g_data.heroJinbi;
+inline int& skill2_jihuo = g_data.skill2_jihuo;
+inline int& skill3_jihuo = g_data.skill3_jihuo;
+inline int& skill4_jihuo = g_data.skill4_jihuo;
+inline int& skill1_lv = g_data.skill1_lv;
+inline int& skill2_lv = g_data.skill2_lv;
+inline int& skill3_lv = g_data.skill3_lv;
+inline int& weapon2_jihuo = g_data.weapon2_jihuo;
+inline int& weapon3_jihuo = g_data.weapon3_jihuo;
+inline int& weapon4_jihuo = g_data.weapon4_jihuo;
+inline int& passedLevel = g_data.passedLevel;
+inline int& heroUpSkin2_jihuo = g_data.heroUpSkin2_jihuo;
+inline int& heroUpSkin3_jihuo = g_data.heroUpSkin3_jihuo;
+inline int& heroUpSkin4_jihuo = g_data.heroUpSkin4_jihuo;
+inline int& heroDownSkin2_jihuo = g_data.heroDownSkin2_jihuo;
+inline int& heroDownSkin3_jihuo = g_data.heroDownSkin3_jihuo;
+inline int& heroDownSkin4_jihuo = g_data.heroDownSkin4_jihuo;
+inline int& heroUpSkinType = g_data.heroUpSkinType;
+inline int& heroDownSkinType = g_data.heroDownSkinType;
+inline int& heroDaoJuType = g_data.heroDaoJuType;
+inline int& hecheng_daoju1 = g_data.hecheng_daoju1;
+inline int& hecheng_daoju2 = g_data.hecheng_daoju2;
+inline int& hecheng_daoju3 = g_data.hecheng_daoju3;
+inline int& hecheng_daoju4 = g_data.hecheng_daoju4;
+inline int& chengjiu_kill_count = g_data.chengjiu_kill_count;
+inline int (&getGuoGuanJiangLi)[kSceneCount][kTasksPerScene] = g_data.getGuoGuanJiangLi;
+inline int (&GuanKaStar)[kSceneCount][kTasksPerScene][kStarsPerTask] = g_data.GuanKaStar;
+inline int& bf_year = g_data.bf_year;
+inline int& bf_month = g_data.bf_month;
+inline int& bf_day = g_data.bf_day;
+inline int& task1_need_guide = g_data.task1_need_guide;
+inline int& task2_need_guide = g_data.task2_need_guide;
+inline int& task3_need_guide = g_data.task3_need_guide;
+inline int& bing2_jihuo = g_data.bing2_jihuo;
+inline int& bing3_jihuo = g_data.bing3_jihuo;
+inline int& bing4_jihuo = g_data.bing4_jihuo;
+inline int& isVip = g_data.isVip;
+inline int& doubleCount = g_data.doubleCount;
+inline int& canPlaySound = g_data.canPlaySound;
 
 /// Empties every table and puts every value of this header, and which track MusicPlay
 /// thinks is playing, back to its start value.

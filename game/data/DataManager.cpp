@@ -2,6 +2,7 @@
 
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/battle/BattleGlobals.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/SaturatingAdd.h"
 

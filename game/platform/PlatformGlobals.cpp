@@ -1,8 +1,9 @@
 #include "game/platform/PlatformGlobals.h"
 
 const char* const AppClassName = "com/qvx/stonewake/stonewake";
-float androidVersionLow = 1.0f;
+
+PlatformGlobals g_platform;
 
 void resetPlatformGlobals() {
-    androidVersionLow = 1.0f;
+    g_platform = {};
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <filesystem>
@@ -45,22 +46,13 @@ bool present(const std::string& rel) {
     return std::filesystem::exists(kAssets + "/" + rel);
 }
 
-class ContentLoad : public ::testing::Test {
+class ContentLoad : public GameTest {
 protected:
     void SetUp() override {
-        ArmatureDataManager::getInstance()->removeAll();
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         harness.step();
     }
-    void TearDown() override {
-        ArmatureDataManager::getInstance()->removeAll();
-        SpriteFrameCache::instance().removeAll();
-        TextureCache::instance().removeAll();
-        BMFontConfiguration::purge();
-        AutoreleasePool::drain();
-    }
-
     TestHarness harness{kAssets};
     Scene* scene = nullptr;
 };

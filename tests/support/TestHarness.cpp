@@ -1,6 +1,5 @@
 #include "tests/support/TestHarness.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/InputScript.h"
@@ -17,9 +16,7 @@
 using eng::Director;
 
 TestHarness::TestHarness(const std::string& assetsDir) {
-    Director::getInstance()->reset();
     eng::FileUtils::setAssetsRoot(assetsDir);
-    eng::Clock::reset();
     eng::Random::seed(1);
     char pattern[] = "/tmp/stonewake-test-XXXXXX";
     const char* dir = mkdtemp(pattern);
@@ -30,6 +27,7 @@ TestHarness::TestHarness(const std::string& assetsDir) {
 }
 
 TestHarness::~TestHarness() {
+    // The scenes go before the platform that drew them.
     Director::getInstance()->reset();
     platform_->shutdown();
     std::error_code ec;

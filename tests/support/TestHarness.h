@@ -1,5 +1,6 @@
-// Boots the director headless for a test: an assets folder, a fresh temporary data dir, a
-// clean engine, then frames stepped one at a time with keys and touches sent in between.
+// Boots the director headless for a test: an assets folder, a fresh temporary data dir and a
+// seeded random generator, then frames stepped one at a time with keys and touches sent in
+// between. It lives inside a GameTest, which gives it a clean process to start from.
 #pragma once
 
 #include "engine/core/Geometry.h"

@@ -4,6 +4,7 @@
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,8 @@ using namespace eng;
 
 namespace {
 
-class ArmatureDataRegistry : public ::testing::Test {
+class ArmatureDataRegistry : public GameTest {
 protected:
-    void SetUp() override { ArmatureDataManager::getInstance()->removeAll(); }
-    void TearDown() override { ArmatureDataManager::getInstance()->removeAll(); }
     TestHarness harness{STONEWAKE_TEST_FIXTURES "/anim"};
     ArmatureDataManager& manager = *ArmatureDataManager::getInstance();
 };

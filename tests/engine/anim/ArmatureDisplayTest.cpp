@@ -9,6 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <cmath>
@@ -25,19 +26,13 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.size.height, h, 1e-3f);
 }
 
-class ArmatureDisplay : public ::testing::Test {
+class ArmatureDisplay : public GameTest {
 protected:
     void SetUp() override {
-        ArmatureDataManager::getInstance()->removeAll();
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/test_rig.ExportJson"));
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         harness.step();
-    }
-    void TearDown() override {
-        ArmatureDataManager::getInstance()->removeAll();
-        SpriteFrameCache::instance().removeAll();
-        TextureCache::instance().removeAll();
     }
     /// The draw list of the running scene.
     const Renderer& drawn() {

@@ -3,6 +3,7 @@
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,15 @@ const char* typeName(MovementEventType t) {
     return t == START ? "START" : t == COMPLETE ? "COMPLETE" : "LOOP_COMPLETE";
 }
 
-class ArmatureEvents : public ::testing::Test {
+class ArmatureEvents : public GameTest {
 protected:
     void SetUp() override {
-        ArmatureDataManager::getInstance()->removeAll();
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/test_rig.ExportJson"));
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/test_slow.ExportJson"));
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         harness.step();
     }
-    void TearDown() override { ArmatureDataManager::getInstance()->removeAll(); }
 
     /// An armature on the scene whose events go to `heard`, stamped with the step count.
     Armature* add(const std::string& name, Node* parent = nullptr) {

@@ -1,6 +1,7 @@
 #include "engine/audio/SilentAudio.h"
 
 #include "engine/core/Services.h"
+#include "tests/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,9 @@ TEST(SilentAudio, RecordsEveryCallInOrder) {
     EXPECT_TRUE(audio.calls().empty());
 }
 
-TEST(Services, FallBackToTheSilentDevice) {
+class AudioFallback : public GameTest {};
+
+TEST_F(AudioFallback, TheNullFormIsTheSilentDevice) {
     eng::Services::reset();
     auto* silent = dynamic_cast<eng::SilentAudio*>(&eng::Services::audio());
     ASSERT_NE(silent, nullptr);

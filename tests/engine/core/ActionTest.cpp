@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Spawn.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,10 @@ private:
 
 } // namespace
 
-TEST(Easing, CurvesEndWhereTheyStart) {
+class Actions : public GameTest {};
+class Easing : public GameTest {};
+
+TEST_F(Easing, CurvesEndWhereTheyStart) {
     struct Case {
         const char* name;
         float (*curve)(float);
@@ -79,7 +83,7 @@ TEST(Easing, CurvesEndWhereTheyStart) {
     EXPECT_LT(easing::backInOut(0.1f), 0.0f);
 }
 
-TEST(Actions, EndValuesAndFrameCounts) {
+TEST_F(Actions, EndValuesAndFrameCounts) {
     struct Case {
         const char* what;
         std::function<Action*()> make;
@@ -150,7 +154,7 @@ TEST(Actions, EndValuesAndFrameCounts) {
     }
 }
 
-TEST(Actions, RelativeMovesAddUp) {
+TEST_F(Actions, RelativeMovesAddUp) {
     Fixture f;
     f.node->runAction(MoveBy::create(0.25f, {0, 20}));
     f.h.step(6);
@@ -160,7 +164,7 @@ TEST(Actions, RelativeMovesAddUp) {
     EXPECT_EQ(f.node->getPosition(), Vec2(50, 40));
 }
 
-TEST(Actions, ZeroLengthSequenceCallsBackOnTheNextFrame) {
+TEST_F(Actions, ZeroLengthSequenceCallsBackOnTheNextFrame) {
     Fixture f;
     unsigned long calledOn = 0;
     const unsigned long ranOn = Director::getInstance()->getTotalFrames();
@@ -171,7 +175,7 @@ TEST(Actions, ZeroLengthSequenceCallsBackOnTheNextFrame) {
     EXPECT_EQ(calledOn, ranOn + 1);
 }
 
-TEST(Actions, SequenceStopsEachStepBeforeTheNextStarts) {
+TEST_F(Actions, SequenceStopsEachStepBeforeTheNextStarts) {
     Fixture f;
     f.node->setPosition(100, 100);
     Vec2 seenByCallback;
@@ -183,7 +187,7 @@ TEST(Actions, SequenceStopsEachStepBeforeTheNextStarts) {
     EXPECT_EQ(seenByCallback, Vec2(100, 100));
 }
 
-TEST(Actions, StoppingAllActionsRestoresCustomActions) {
+TEST_F(Actions, StoppingAllActionsRestoresCustomActions) {
     Fixture f;
     f.node->setPosition(5, 5);
     f.node->runAction(Wobble::create(1.0f, 30));
@@ -192,7 +196,7 @@ TEST(Actions, StoppingAllActionsRestoresCustomActions) {
     EXPECT_EQ(f.node->getPosition(), Vec2(5, 5));
 }
 
-TEST(Actions, CallbacksMayStopTheirOwnNodesActionsOrRemoveIt) {
+TEST_F(Actions, CallbacksMayStopTheirOwnNodesActionsOrRemoveIt) {
     Fixture f;
     RefPtr<Node> bullet = Node::create();
     f.scene->addChild(bullet.get());
@@ -209,7 +213,7 @@ TEST(Actions, CallbacksMayStopTheirOwnNodesActionsOrRemoveIt) {
     EXPECT_EQ(bullet->getParent(), nullptr);
 }
 
-TEST(Actions, PausedRightAfterStartingMakesNoProgress) {
+TEST_F(Actions, PausedRightAfterStartingMakesNoProgress) {
     Fixture f;
     f.node->setPosition(0, 0);
     f.node->runAction(MoveBy::create(1.0f, {60, 0}));
@@ -221,7 +225,7 @@ TEST(Actions, PausedRightAfterStartingMakesNoProgress) {
     EXPECT_NEAR(f.node->getPositionX(), 30.0f, 1e-3);
 }
 
-TEST(Actions, HiddenNodesKeepRunningTheirActions) {
+TEST_F(Actions, HiddenNodesKeepRunningTheirActions) {
     Fixture f;
     f.node->setVisible(false);
     f.node->runAction(ScaleTo::create(0.5f, 2.0f));
@@ -229,7 +233,7 @@ TEST(Actions, HiddenNodesKeepRunningTheirActions) {
     EXPECT_FLOAT_EQ(f.node->getScale(), 2.0f);
 }
 
-TEST(Actions, ActionsOfANodeNotYetRunningBeginWhenItEnters) {
+TEST_F(Actions, ActionsOfANodeNotYetRunningBeginWhenItEnters) {
     Fixture f;
     RefPtr<Node> panel = Node::create();
     panel->setPosition(0, -100);

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,9 @@ struct Logged {
 
 } // namespace
 
-TEST(Director, ReplacementLandsAtTheEndOfTheFrameAndTheNewSceneIsBuiltFirst) {
+class DirectorTest : public GameTest {};
+
+TEST_F(DirectorTest, ReplacementLandsAtTheEndOfTheFrameAndTheNewSceneIsBuiltFirst) {
     TestHarness h;
     Logged l;
     Page* a = Page::create("a");
@@ -98,7 +101,7 @@ TEST(Director, ReplacementLandsAtTheEndOfTheFrameAndTheNewSceneIsBuiltFirst) {
     EXPECT_EQ(l.log, (std::vector<std::string>{"update b"}));
 }
 
-TEST(Director, TransitionsRunBothScenesAndHandOverAtTheEnd) {
+TEST_F(DirectorTest, TransitionsRunBothScenesAndHandOverAtTheEnd) {
     struct Case {
         const char* what;
         TransitionScene* (*make)(float, Scene*);
@@ -134,7 +137,7 @@ TEST(Director, TransitionsRunBothScenesAndHandOverAtTheEnd) {
     }
 }
 
-TEST(Director, ScenesInATransitionHearNoKeysButTheTopLayerDoes) {
+TEST_F(DirectorTest, ScenesInATransitionHearNoKeysButTheTopLayerDoes) {
     TestHarness h;
     int sceneKeys = 0, topKeys = 0;
     auto listen = [](Node* n, int* counter) {
@@ -163,7 +166,7 @@ TEST(Director, ScenesInATransitionHearNoKeysButTheTopLayerDoes) {
     EXPECT_EQ(sceneKeys, 1); // b, now running
 }
 
-TEST(Director, ASecondReplacementDuringATransitionCompletesItFirst) {
+TEST_F(DirectorTest, ASecondReplacementDuringATransitionCompletesItFirst) {
     TestHarness h;
     Logged l;
     Director::getInstance()->runWithScene(Page::create("a"));
@@ -180,7 +183,7 @@ TEST(Director, ASecondReplacementDuringATransitionCompletesItFirst) {
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getName(), "c");
 }
 
-TEST(Director, TopAndBottomLayersChangeAtTheEndOfTheFrameAndSurviveReplacement) {
+TEST_F(DirectorTest, TopAndBottomLayersChangeAtTheEndOfTheFrameAndSurviveReplacement) {
     TestHarness h;
     Logged l;
     Director* d = Director::getInstance();
@@ -214,7 +217,7 @@ TEST(Director, TopAndBottomLayersChangeAtTheEndOfTheFrameAndSurviveReplacement) 
     EXPECT_NE(std::find(l.log.begin(), l.log.end(), "destroy hub"), l.log.end());
 }
 
-TEST(Director, DrawsBottomThenSceneThenTop) {
+TEST_F(DirectorTest, DrawsBottomThenSceneThenTop) {
     TestHarness h;
     Director* d = Director::getInstance();
     auto layerWithSprite = [](uint8_t shade) {

@@ -6,6 +6,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,11 @@ Node* child(Node* parent, int z) {
 
 } // namespace
 
-TEST(KeyDispatch, TopLayerFirstThenTheSceneInReverseDrawingOrder) {
+class FrameOrder : public GameTest {};
+class KeyDispatch : public GameTest {};
+class TouchDispatch : public GameTest {};
+
+TEST_F(KeyDispatch, TopLayerFirstThenTheSceneInReverseDrawingOrder) {
     TestHarness h;
     Recorder r;
     Scene* scene = Scene::create();
@@ -79,7 +84,7 @@ TEST(KeyDispatch, TopLayerFirstThenTheSceneInReverseDrawingOrder) {
     EXPECT_EQ(r.heard, expected);
 }
 
-TEST(KeyDispatch, AHandledKeyGoesNoFurtherAndLaterListenersSeeEarlierChanges) {
+TEST_F(KeyDispatch, AHandledKeyGoesNoFurtherAndLaterListenersSeeEarlierChanges) {
     TestHarness h;
     Recorder r;
     Scene* scene = Scene::create();
@@ -108,7 +113,7 @@ TEST(KeyDispatch, AHandledKeyGoesNoFurtherAndLaterListenersSeeEarlierChanges) {
     EXPECT_EQ(r.heard, (std::vector<std::string>{"page 29 focus 1"}));
 }
 
-TEST(KeyDispatch, AListenerAddedDuringDispatchMissesThatEvent) {
+TEST_F(KeyDispatch, AListenerAddedDuringDispatchMissesThatEvent) {
     TestHarness h;
     Recorder r;
     Scene* scene = Scene::create();
@@ -131,7 +136,7 @@ TEST(KeyDispatch, AListenerAddedDuringDispatchMissesThatEvent) {
     EXPECT_EQ(r.heard, (std::vector<std::string>{"owner 6", "box 6"}));
 }
 
-TEST(KeyDispatch, HiddenAndPausedNodesHearKeysNodesOutsideTheTreeDoNot) {
+TEST_F(KeyDispatch, HiddenAndPausedNodesHearKeysNodesOutsideTheTreeDoNot) {
     TestHarness h;
     Recorder r;
     Scene* scene = Scene::create();
@@ -159,7 +164,7 @@ TEST(KeyDispatch, HiddenAndPausedNodesHearKeysNodesOutsideTheTreeDoNot) {
     orphan->release();
 }
 
-TEST(TouchDispatch, SwallowingClaimStopsTheTouchOthersFallThrough) {
+TEST_F(TouchDispatch, SwallowingClaimStopsTheTouchOthersFallThrough) {
     TestHarness h;
     Recorder r;
     Scene* scene = Scene::create();
@@ -178,7 +183,7 @@ TEST(TouchDispatch, SwallowingClaimStopsTheTouchOthersFallThrough) {
     EXPECT_EQ(r.heard, expected);
 }
 
-TEST(TouchDispatch, SimultaneousTouchesAreFollowedSeparately) {
+TEST_F(TouchDispatch, SimultaneousTouchesAreFollowedSeparately) {
     TestHarness h;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -210,7 +215,7 @@ TEST(TouchDispatch, SimultaneousTouchesAreFollowedSeparately) {
     EXPECT_EQ(heard, (std::vector<std::string>{"move down", "attack down", "attack up", "move up"}));
 }
 
-TEST(FrameOrder, InputUpdatesTimersActionsAnimationTasksThenSceneChanges) {
+TEST_F(FrameOrder, InputUpdatesTimersActionsAnimationTasksThenSceneChanges) {
     TestHarness h;
     std::vector<std::string> order;
     struct Phased : Node {

@@ -3,13 +3,16 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Scene.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
 
 using namespace eng;
 
-TEST(InputScript, RejectsMalformedLines) {
+class InputScriptTest : public GameTest {};
+
+TEST_F(InputScriptTest, RejectsMalformedLines) {
     const char* bad[] = {
         "10 key push 6", "x key tap 6", "10 key tap six", "10 touch began 1", "10 touch pressed 1 2",
         "wait",          "wait a 1 2",  "wait a +5",      "10 tap",           "10 jump",
@@ -27,7 +30,7 @@ TEST(InputScript, RejectsMalformedLines) {
         << error;
 }
 
-TEST(InputScript, PlaysKeysAtTheirFramesWithRelativeOffsetsAndWaits) {
+TEST_F(InputScriptTest, PlaysKeysAtTheirFramesWithRelativeOffsetsAndWaits) {
     TestHarness h;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -61,7 +64,7 @@ TEST(InputScript, PlaysKeysAtTheirFramesWithRelativeOffsetsAndWaits) {
     EXPECT_EQ(heard, (std::vector<std::string>{"p27@2", "r27@3", "p6@5", "r6@21"}));
 }
 
-TEST(InputScript, AWaitThatTimesOutFails) {
+TEST_F(InputScriptTest, AWaitThatTimesOutFails) {
     TestHarness h;
     Director::getInstance()->runWithScene(Scene::create());
     InputScript s;

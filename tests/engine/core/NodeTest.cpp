@@ -7,6 +7,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,11 @@ private:
 
 } // namespace
 
-TEST(NodeTransform, AnchorScaleRotationAndMirroring) {
+class NodeLifetime : public GameTest {};
+class NodeTransform : public GameTest {};
+class NodeTree : public GameTest {};
+
+TEST_F(NodeTransform, AnchorScaleRotationAndMirroring) {
     TestHarness h;
     struct Case {
         const char* what;
@@ -68,7 +73,7 @@ TEST(NodeTransform, AnchorScaleRotationAndMirroring) {
     }
 }
 
-TEST(NodeTransform, NestedParentsWithNegativeScaleRoundTrip) {
+TEST_F(NodeTransform, NestedParentsWithNegativeScaleRoundTrip) {
     TestHarness h;
     Node* outer = Node::create();
     outer->setPosition(300, 200);
@@ -85,7 +90,7 @@ TEST(NodeTransform, NestedParentsWithNegativeScaleRoundTrip) {
     expectNear(inner->getWorldPosition(), {300 - 40 * 0.9f, 200 + 10 * 0.9f});
 }
 
-TEST(NodeTransform, LayerIsPlacedByItsOriginAndScalesAboutItsAnchor) {
+TEST_F(NodeTransform, LayerIsPlacedByItsOriginAndScalesAboutItsAnchor) {
     TestHarness h;
     Layer* layer = Layer::create();
     layer->setPosition(-100, 0);
@@ -97,7 +102,7 @@ TEST(NodeTransform, LayerIsPlacedByItsOriginAndScalesAboutItsAnchor) {
     expectNear(layer->convertToWorldSpace(pivot), pivot + Vec2(-100, 0));
 }
 
-TEST(NodeTransform, BoundingBoxIsInParentSpace) {
+TEST_F(NodeTransform, BoundingBoxIsInParentSpace) {
     TestHarness h;
     Node* n = Node::create();
     n->setContentSize({40, 20});
@@ -110,7 +115,7 @@ TEST(NodeTransform, BoundingBoxIsInParentSpace) {
     EXPECT_NEAR(box.minY(), 90, 1e-3);
 }
 
-TEST(NodeTree, EqualZKeepsInsertionOrderAndNegativeZDrawsUnderTheParent) {
+TEST_F(NodeTree, EqualZKeepsInsertionOrderAndNegativeZDrawsUnderTheParent) {
     TestHarness h;
     Node* parent = Node::create();
     Node* a = Node::create();
@@ -135,7 +140,7 @@ TEST(NodeTree, EqualZKeepsInsertionOrderAndNegativeZDrawsUnderTheParent) {
     EXPECT_EQ(parent->getChildren(), expected);
 }
 
-TEST(NodeTree, LookupByTagAndName) {
+TEST_F(NodeTree, LookupByTagAndName) {
     TestHarness h;
     Node* root = Node::create();
     Node* panel = Node::create();
@@ -149,7 +154,7 @@ TEST(NodeTree, LookupByTagAndName) {
     EXPECT_EQ(button->getParent(), panel);
 }
 
-TEST(NodeLifetime, RemovedNodeLivesUntilTheEndOfTheFrame) {
+TEST_F(NodeLifetime, RemovedNodeLivesUntilTheEndOfTheFrame) {
     TestHarness h;
     int deaths = 0;
     Scene* scene = Scene::create();
@@ -168,7 +173,7 @@ TEST(NodeLifetime, RemovedNodeLivesUntilTheEndOfTheFrame) {
     EXPECT_EQ(deaths, 1);
 }
 
-TEST(NodeLifetime, RemoveWithCleanupStopsActionsAndTimers) {
+TEST_F(NodeLifetime, RemoveWithCleanupStopsActionsAndTimers) {
     TestHarness h;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -193,7 +198,7 @@ TEST(NodeLifetime, RemoveWithCleanupStopsActionsAndTimers) {
     }
 }
 
-TEST(NodeLifetime, ExitTwiceReachesTheSubtreeOnce) {
+TEST_F(NodeLifetime, ExitTwiceReachesTheSubtreeOnce) {
     // A layer told to exit by the game and then again by the director must not exit its
     // contents twice.
     TestHarness h;

@@ -1,10 +1,13 @@
 // The engine generator must replay the C library's 48-bit generator exactly.
 #include "engine/core/Random.h"
+#include "tests/support/GameTest.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-TEST(Random, MatchesTheCLibrarysGeneratorDrawForDraw) {
+class RandomTest : public GameTest {};
+
+TEST_F(RandomTest, MatchesTheCLibrarysGeneratorDrawForDraw) {
     for (long seed : {0L, 1L, 42L, 1734567890123L % 2147483647L, -5L}) {
         SCOPED_TRACE(seed);
         eng::Random::seed(seed);
@@ -28,7 +31,7 @@ TEST(Random, MatchesTheCLibrarysGeneratorDrawForDraw) {
     }
 }
 
-TEST(Random, TheSameSeedReplaysTheSameRun) {
+TEST_F(RandomTest, TheSameSeedReplaysTheSameRun) {
     eng::Random::seed(7);
     const double a = eng::Random::nextMinus1To1();
     const uint64_t stateA = eng::Random::state();

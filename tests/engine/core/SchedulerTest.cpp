@@ -2,6 +2,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,9 @@ std::vector<unsigned long> firingFrames(float interval, unsigned repeat, float d
 }
 } // namespace
 
-TEST(SchedulerTiming, FirstCallAtTheDelayThenEveryInterval) {
+class SchedulerTiming : public GameTest {};
+
+TEST_F(SchedulerTiming, FirstCallAtTheDelayThenEveryInterval) {
     struct Case {
         const char* what;
         float interval;
@@ -57,7 +60,7 @@ TEST(SchedulerTiming, FirstCallAtTheDelayThenEveryInterval) {
     }
 }
 
-TEST(SchedulerTiming, ReschedulingAPendingTimerRestartsIt) {
+TEST_F(SchedulerTiming, ReschedulingAPendingTimerRestartsIt) {
     TestHarness h;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -70,7 +73,7 @@ TEST(SchedulerTiming, ReschedulingAPendingTimerRestartsIt) {
     EXPECT_EQ(fired, (std::vector<unsigned long>{180}));
 }
 
-TEST(SchedulerTiming, UnschedulingInsideTheCallbackAndRescheduling) {
+TEST_F(SchedulerTiming, UnschedulingInsideTheCallbackAndRescheduling) {
     TestHarness h;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -88,7 +91,7 @@ TEST(SchedulerTiming, UnschedulingInsideTheCallbackAndRescheduling) {
     EXPECT_EQ(Scheduler::instance().timerCount(), 0u);
 }
 
-TEST(SchedulerTiming, NodesNotYetRunningStartWhenTheyEnter) {
+TEST_F(SchedulerTiming, NodesNotYetRunningStartWhenTheyEnter) {
     TestHarness h;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -104,7 +107,7 @@ TEST(SchedulerTiming, NodesNotYetRunningStartWhenTheyEnter) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(SchedulerTiming, UpdatesRunInRegistrationOrderFromTheNextFrameAndStopWhilePaused) {
+TEST_F(SchedulerTiming, UpdatesRunInRegistrationOrderFromTheNextFrameAndStopWhilePaused) {
     TestHarness h;
     std::vector<std::string> log;
     struct Logger : Node {
@@ -145,7 +148,7 @@ TEST(SchedulerTiming, UpdatesRunInRegistrationOrderFromTheNextFrameAndStopWhileP
     EXPECT_EQ(log, (std::vector<std::string>{"b3", "c3"}));
 }
 
-TEST(SchedulerTiming, CallbacksGetTheTimeSinceTheirLastCall) {
+TEST_F(SchedulerTiming, CallbacksGetTheTimeSinceTheirLastCall) {
     TestHarness h;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,9 @@ Sprite* block(Node* parent, Rect r, Color3B c) {
 }
 } // namespace
 
-TEST(SoftwareRender, PlacesTintsFadesAndBlends) {
+class SoftwareRender : public GameTest {};
+
+TEST_F(SoftwareRender, PlacesTintsFadesAndBlends) {
     TestHarness h;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -59,7 +62,7 @@ TEST(SoftwareRender, PlacesTintsFadesAndBlends) {
     EXPECT_NEAR(sum.b, 200, 3);
 }
 
-TEST(SoftwareRender, ClipRectanglesCutDrawing) {
+TEST_F(SoftwareRender, ClipRectanglesCutDrawing) {
     // A clipping container as list views are: children drawn only inside its box.
     struct Clipper : Node {
         Rect box;

@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <cstdlib>
@@ -19,7 +20,7 @@ using namespace eng;
 
 namespace {
 
-class AnimDemoSceneTest : public ::testing::Test {
+class AnimDemoSceneTest : public GameTest {
 protected:
     void SetUp() override {
         scene = AnimDemoScene::create();
@@ -33,11 +34,6 @@ protected:
         }
         ASSERT_NE(fighter, nullptr);
         ASSERT_NE(sparks, nullptr);
-    }
-    void TearDown() override {
-        ArmatureDataManager::getInstance()->removeAll();
-        SpriteFrameCache::instance().removeAll();
-        TextureCache::instance().removeAll();
     }
     TestHarness harness;
     AnimDemoScene* scene = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/KeyCodes.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ Color3B pixelAt(const Image& shot, Vec2 p) {
     return {px[0], px[1], px[2]};
 }
 
-class DemoSceneTest : public ::testing::Test {
+class DemoSceneTest : public GameTest {
 protected:
     void SetUp() override {
         scene = DemoScene::create();

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <cstdlib>
@@ -16,7 +17,7 @@ using namespace eng;
 
 namespace {
 
-class UiDemoSceneTest : public ::testing::Test {
+class UiDemoSceneTest : public GameTest {
 protected:
     void SetUp() override {
         scene = UiDemoScene::create();
@@ -24,7 +25,6 @@ protected:
         Director::getInstance()->runWithScene(scene);
         harness.step();
     }
-    void TearDown() override { SpriteFrameCache::instance().removeAll(); }
     TestHarness harness;
     UiDemoScene* scene = nullptr;
 };

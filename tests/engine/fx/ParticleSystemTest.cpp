@@ -7,6 +7,7 @@
 #include "engine/fx/ParticleBatchNode.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,8 @@ using namespace eng;
 
 namespace {
 
-class Particles : public ::testing::Test {
+class Particles : public GameTest {
 protected:
-    void TearDown() override { TextureCache::instance().removeAll(); }
     void SetUp() override {
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);

@@ -1,6 +1,7 @@
 // The libcurl client against a real HTTP server on loopback.
 #include "engine/core/FrameTasks.h"
 #include "engine/io/HttpClient.h"
+#include "tests/support/GameTest.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -82,13 +83,9 @@ private:
     bool release_ = false;
 };
 
-class CurlHttpClientTest : public testing::Test {
+class CurlHttpClientTest : public GameTest {
 protected:
-    void SetUp() override { eng::FrameTasks::clear(); }
-    void TearDown() override {
-        client_->shutdown();
-        eng::FrameTasks::clear();
-    }
+    void TearDown() override { client_->shutdown(); }
 
     // Sends and then runs frames until the completion arrives (bounded, so a fault fails
     // instead of hanging).
@@ -202,8 +199,9 @@ TEST_F(CurlHttpClientTest, ShutdownAbortsWhatIsInFlightAndFailsLaterRequests) {
 
 namespace {
 
-TEST(CurlHttpClientTls, UntrustedCertificateFailsTheExchange) {
-    eng::FrameTasks::clear();
+class CurlHttpClientTls : public GameTest {};
+
+TEST_F(CurlHttpClientTls, UntrustedCertificateFailsTheExchange) {
     const std::string fixtures = std::string(STONEWAKE_TEST_FIXTURES) + "/io/";
     httplib::SSLServer server((fixtures + "selfsigned.crt").c_str(), (fixtures + "selfsigned.key").c_str());
     ASSERT_TRUE(server.is_valid());

@@ -4,22 +4,13 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ScriptedHttpClient.h"
+#include "tests/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ServicesTest : public testing::Test {
-protected:
-    void SetUp() override {
-        eng::Services::reset();
-        eng::FrameTasks::clear();
-    }
-    void TearDown() override {
-        eng::Services::reset();
-        eng::FrameTasks::clear();
-    }
-};
+class ServicesTest : public GameTest {};
 
 TEST_F(ServicesTest, NullStoreKeepsValuesUntilReset) {
     eng::Services::store().setInt("k", 3);

@@ -9,6 +9,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TtfFont.h"
 #include "engine/render/Utf8.h"
+#include "tests/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ const std::string kDigits = std::string(STONEWAKE_TEST_FIXTURES) + "/ui/digits.f
 const std::string kFonts = std::string(STONEWAKE_TEST_FIXTURES) + "/render/fonts/";
 const std::string kChinese = "你好世界"; // 3 bytes a character
 
-class LabelTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        BMFontConfiguration::purge();
-        TextureCache::instance().removeAll();
-        AutoreleasePool::drain();
-    }
-};
+class LabelTest : public GameTest {};
 
 // Columns of the label's texture that hold any ink: [first, last], or {-1, -1}.
 std::pair<int, int> inkColumns(const LabelTTF* label) {

@@ -4,6 +4,7 @@
 #include "engine/render/ProgressTo.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include "engine/core/Director.h"
@@ -25,7 +26,9 @@ void expectNear(Vec2 a, Vec2 b, const char* what) {
     EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
 }
 
-TEST(ProgressTimer, BarsGrowFromTheirMidpointAlongTheirChangeRate) {
+class ProgressTimerTest : public GameTest {};
+
+TEST_F(ProgressTimerTest, BarsGrowFromTheirMidpointAlongTheirChangeRate) {
     TestHarness harness;
     struct Case {
         Vec2 midpoint, rate;
@@ -51,7 +54,7 @@ TEST(ProgressTimer, BarsGrowFromTheirMidpointAlongTheirChangeRate) {
     }
 }
 
-TEST(ProgressTimer, PercentClampsToTheRange) {
+TEST_F(ProgressTimerTest, PercentClampsToTheRange) {
     TestHarness harness;
     ProgressTimer* p = makeTimer(10, 10);
     const std::pair<float, float> cases[] = {{-5, 0}, {0, 0}, {37, 37}, {100, 100}, {102, 100}};
@@ -64,7 +67,7 @@ TEST(ProgressTimer, PercentClampsToTheRange) {
     EXPECT_EQ(p->computeOutline(outline), 0u);
 }
 
-TEST(ProgressTimer, RadialSweepsClockwiseFromTwelveOClock) {
+TEST_F(ProgressTimerTest, RadialSweepsClockwiseFromTwelveOClock) {
     TestHarness harness;
     ProgressTimer* p = makeTimer(40, 40);
     std::array<Vec2, 7> out;
@@ -90,7 +93,7 @@ TEST(ProgressTimer, RadialSweepsClockwiseFromTwelveOClock) {
     ASSERT_EQ(p->computeOutline(out), 4u);
 }
 
-TEST(ProgressTimer, ProgressToEndsExactlyOnItsValue) {
+TEST_F(ProgressTimerTest, ProgressToEndsExactlyOnItsValue) {
     TestHarness harness;
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);

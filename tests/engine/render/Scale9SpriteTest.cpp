@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
+#include "tests/support/GameTest.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -13,9 +14,8 @@ namespace {
 
 // The game's focus frame: 180 × 84 with the centre rectangle (28, 28, 123, 25), so the caps are
 // left 28, right 29, top 28 and bottom 31 pixels.
-class Scale9SpriteTest : public ::testing::Test {
+class Scale9SpriteTest : public GameTest {
 protected:
-    void TearDown() override { AutoreleasePool::drain(); }
     Scale9Sprite* make() {
         SpriteFrame* frame =
             SpriteFrame::create(Texture::createSolid(256, 128, 255, 255, 255, 255), Rect(10, 20, 180, 84));

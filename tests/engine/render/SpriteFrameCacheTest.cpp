@@ -6,6 +6,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -17,15 +18,8 @@ namespace {
 
 const std::string kSheet = std::string(STONEWAKE_TEST_FIXTURES) + "/ui/sheet.plist";
 
-class SpriteFrameCacheTest : public ::testing::Test {
+class SpriteFrameCacheTest : public GameTest {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
-    static void clear() {
-        SpriteFrameCache::instance().removeAll();
-        TextureCache::instance().removeAll();
-        AutoreleasePool::drain();
-    }
     SpriteFrameCache& cache = SpriteFrameCache::instance();
 };
 

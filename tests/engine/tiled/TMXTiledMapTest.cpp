@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/tiled/TmxParser.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ using namespace eng;
 
 namespace {
 
-class TiledMap : public ::testing::Test {
+class TiledMap : public GameTest {
 protected:
     void SetUp() override {
         scene = Scene::create();
@@ -26,7 +27,6 @@ protected:
         map = TMXTiledMap::create("map/strip.tmx");
         scene->addChild(map);
     }
-    void TearDown() override { TextureCache::instance().removeAll(); }
     size_t drawnTiles() {
         renderer.beginFrame();
         Director::getInstance()->buildDrawList(renderer);

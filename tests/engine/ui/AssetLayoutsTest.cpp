@@ -5,6 +5,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <filesystem>
@@ -14,7 +15,9 @@ using namespace eng;
 
 namespace {
 
-TEST(AssetLayouts, EveryPublishedLayoutCarriesItsRootWidget) {
+class AssetLayouts : public GameTest {};
+
+TEST_F(AssetLayouts, EveryPublishedLayoutCarriesItsRootWidget) {
     TestHarness harness;
     const std::filesystem::path dir = std::filesystem::path(STONEWAKE_TEST_ASSETS) / "publish";
     std::error_code ec;
@@ -46,8 +49,6 @@ TEST(AssetLayouts, EveryPublishedLayoutCarriesItsRootWidget) {
         EXPECT_EQ(roots, 1) << name;
         ++read;
     }
-    SpriteFrameCache::instance().removeAll();
-    TextureCache::instance().removeAll();
     if (read == 0) {
         GTEST_SKIP() << "no layouts in the assets yet";
     }

@@ -191,7 +191,9 @@ TEST_F(SceneReaderTest, ScaleRotationAlignmentDirectionAndImageFilesAreRead) {
     }
 }
 
-TEST(SceneReader, BadFilesAreLoggedAndReadAsNothing) {
+class SceneReaderFiles : public GameTest {};
+
+TEST_F(SceneReaderFiles, BadFilesAreLoggedAndReadAsNothing) {
     TestHarness harness(std::string(STONEWAKE_TEST_FIXTURES) + "/ui");
     int errors = 0;
     setLogSink(
@@ -221,7 +223,7 @@ TEST(SceneReader, BadFilesAreLoggedAndReadAsNothing) {
     EXPECT_EQ(errors, 4);
 }
 
-TEST(SceneReader, DeepNestingIsCutNotFollowed) {
+TEST_F(SceneReaderFiles, DeepNestingIsCutNotFollowed) {
     TestHarness harness(std::string(STONEWAKE_TEST_FIXTURES) + "/ui");
     std::string json;
     for (int i = 0; i < 5000; ++i) {

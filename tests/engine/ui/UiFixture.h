@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public GameTest {
 protected:
     void SetUp() override {
         harness = std::make_unique<TestHarness>(std::string(STONEWAKE_TEST_FIXTURES) + "/ui");
@@ -40,13 +41,6 @@ protected:
         ASSERT_NE(root, nullptr);
         eng::Director::getInstance()->runWithScene(scene);
         harness->step();
-    }
-    void TearDown() override {
-        harness.reset();
-        eng::SpriteFrameCache::instance().removeAll();
-        eng::BMFontConfiguration::purge();
-        eng::TextureCache::instance().removeAll();
-        eng::AutoreleasePool::drain();
     }
     template <typename T = eng::ui::Widget>
     T* widget(const std::string& name) const {

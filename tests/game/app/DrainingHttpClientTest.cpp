@@ -2,6 +2,7 @@
 #include "game/app/DrainingHttpClient.h"
 #include "engine/core/FrameTasks.h"
 #include "engine/io/ScriptedHttpClient.h"
+#include "tests/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,9 @@ public:
     void shutdown() override {}
 };
 
-TEST(DrainingHttpClient, WaitsForTheCompletionsInFlightAndHandsThemOn) {
-    eng::FrameTasks::clear();
+class DrainingHttpClientTest : public GameTest {};
+
+TEST_F(DrainingHttpClientTest, WaitsForTheCompletionsInFlightAndHandsThemOn) {
     auto scripted = std::make_unique<eng::ScriptedHttpClient>();
     scripted->scriptOk("first");
     scripted->scriptOk("second");
@@ -30,7 +32,7 @@ TEST(DrainingHttpClient, WaitsForTheCompletionsInFlightAndHandsThemOn) {
     EXPECT_TRUE(client.drain(0)) << "nothing left to wait for";
 }
 
-TEST(DrainingHttpClient, GivesUpAfterItsBound) {
+TEST_F(DrainingHttpClientTest, GivesUpAfterItsBound) {
     DrainingHttpClient client(std::make_unique<SilentClient>());
     client.send({}, {});
     EXPECT_FALSE(client.drain(30));

@@ -1,6 +1,8 @@
 // The title from its first frame to the menu: the loading steps frame by frame, the login
 // handshake for each kind of stored account, a failed download, and coming back from the hub.
 #include "TitleTest.h"
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/KeyCodes.h"
@@ -226,7 +228,6 @@ TEST_F(SplashLoadingTest, TheGeneratorIsSeededFromTheClockUnlessTheSeedWasGiven)
     const uint64_t given = eng::Random::state();
     SplashScene::scene();
     EXPECT_EQ(eng::Random::state(), given);
-    eng::Clock::reset();
 }
 
 TEST_F(SplashLoadingTest, TodayIsTheLocalDateAsEightDigits) {
@@ -234,7 +235,6 @@ TEST_F(SplashLoadingTest, TodayIsTheLocalDateAsEightDigits) {
     EXPECT_EQ(SplashScene::getToday(), "20260307");
     eng::Clock::setToday({987, 12, 31});
     EXPECT_EQ(SplashScene::getToday(), "09871231");
-    eng::Clock::reset();
 }
 
 } // namespace

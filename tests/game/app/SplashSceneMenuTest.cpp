@@ -329,7 +329,6 @@ TEST_F(SplashMenuTest, StartGoesToTheMapOrOnTheFirstRunIntoTheTutorialBattle) {
         }
         freshProcess();
     }
-    eng::Clock::reset();
 }
 
 TEST_F(SplashMenuTest, ALogoutReportPutsTheFocusBackOnStartOnceTheMenuIsUp) {

@@ -1,19 +1,14 @@
-// The base of the title screen's tests: the real assets, a fresh memory store, a silent audio
-// device that records what was asked, every process-wide value back at its start, a scripted
-// HTTP client and a host that records the calls into the shell. The title runs as the first
+// The base of the title screen's tests: a fresh process (GameTest) with the real assets, a
+// scripted HTTP client and a host that records the calls into the shell. The title runs as the first
 // scene and frames are stepped one at a time.
 #pragma once
 
-#include "engine/anim/ArmatureDataManager.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Director.h"
-#include "engine/core/FrameTasks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/ScriptedHttpClient.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/AppGlobals.h"
 #include "game/app/SplashScene.h"
@@ -23,6 +18,7 @@
 #include "game/platform/Host.h"
 #include "game/platform/JavaCall.h"
 #include "game/platform/PlatformGlobals.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <functional>
@@ -62,56 +58,30 @@ public:
     std::vector<std::string> toasts;
 };
 
-class TitleTest : public ::testing::Test {
+class TitleTest : public GameTest {
 protected:
     // Generous bounds for the authored animations (the title movement is 2 s, the start one 1.25 s).
     static constexpr int kTitleFrames = 200;
     static constexpr int kStartFrames = 150;
 
     void SetUp() override {
-        eng::Services::reset();
-        resetAllGlobals();
-        eng::FrameTasks::clear();
-        auto audio = std::make_unique<eng::SilentAudio>();
-        audio_ = audio.get();
-        eng::Services::setAudio(std::move(audio));
-        auto http = std::make_unique<eng::ScriptedHttpClient>();
-        http_ = http.get();
-        eng::Services::setHttp(std::move(http));
+        scriptedHttp();
         JavaCall::setHost(&shell);
         // The title seeds the generator from the clock unless the seed was fixed.
         randomSeedFixed = true;
     }
 
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        JavaCall::setHost(nullptr);
-        eng::FrameTasks::clear();
-        eng::Services::reset();
-        resetAllGlobals();
-        eng::ArmatureDataManager::getInstance()->removeAll();
-        eng::SpriteFrameCache::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
-    }
+    // The shell is a member: it goes before the closing reset, so let go of it first.
+    ~TitleTest() override { JavaCall::setHost(nullptr); }
 
     /// As if the process started again (the store too).
     void freshProcess() {
-        TearDown();
+        GameTest::freshProcess();
         shell = ShellRecorder();
         SetUp();
     }
 
-    static void resetAllGlobals() {
-        resetDataGlobals();
-        resetCloudGlobals();
-        resetAppGlobals();
-        resetBattleGlobals();
-        resetPlatformGlobals();
-    }
-
-    static eng::KeyValueStore& store() { return eng::Services::store(); }
-    eng::SilentAudio& audio() { return *audio_; }
-    eng::ScriptedHttpClient& http() { return *http_; }
+    eng::ScriptedHttpClient& http() { return scriptedHttp(); }
 
     void runTitle() {
         eng::Director::getInstance()->runWithScene(SplashScene::scene());
@@ -161,8 +131,4 @@ protected:
 
     TestHarness harness;
     ShellRecorder shell;
-
-private:
-    eng::SilentAudio* audio_ = nullptr;
-    eng::ScriptedHttpClient* http_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The shipped unit records against what the title registers: a battle builds each unit from
 // the armature its record names, so once loading is done every record's NAME must be there.
 #include "TitleTest.h"
+#include "engine/anim/ArmatureDataManager.h"
 
 namespace {
 

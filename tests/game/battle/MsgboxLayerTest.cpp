@@ -7,9 +7,9 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/ui/Helper.h"
 #include "game/battle/BattleGlobals.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +20,9 @@ namespace {
 using namespace eng::KeyCode;
 using eng::ui::Widget;
 
-class MsgboxLayerTest : public ::testing::Test {
+class MsgboxLayerTest : public GameTest {
 protected:
     void SetUp() override {
-        resetBattleGlobals();
         eng::SpriteFrameCache::instance().addSpriteFramesWithFile("publish/ui/ui_all.plist");
         eng::SpriteFrameCache::instance().addSpriteFramesWithFile("publish/ui/ui_tv_focus.plist");
         below = eng::Layer::create();
@@ -35,12 +34,6 @@ protected:
         open();
         eng::Director::getInstance()->runWithScene(scene);
         harness.step();
-    }
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        resetBattleGlobals();
-        eng::SpriteFrameCache::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
     }
     void open() {
         box = MsgboxLayer::create();

@@ -1,13 +1,10 @@
-// The base of the save-document and sync tests: the data layer's clean start, the cloud
-// values reset, a scripted HTTP client installed and a host that records its toasts and
-// gives the service's address.
+// The base of the save-document and sync tests: the data layer's fresh process with a scripted
+// HTTP client installed and a host that records its toasts and gives the service's address.
 #pragma once
 
 #include "DataTest.h"
 #include "engine/core/FrameTasks.h"
 #include "engine/io/ScriptedHttpClient.h"
-#include "game/app/AppGlobals.h"
-#include "game/battle/BattleGlobals.h"
 #include "game/data/CloudGlobals.h"
 #include "game/platform/Host.h"
 #include "game/platform/JavaCall.h"
@@ -36,39 +33,26 @@ class CloudSyncTest : public DataTest {
 protected:
     using Snapshot = std::map<std::string, std::variant<int, std::string>>;
 
-    void SetUp() override;
-    void TearDown() override;
+    CloudSyncTest();
+    ~CloudSyncTest() override;
 
-    eng::ScriptedHttpClient& scripted() { return *scripted_; }
+    eng::ScriptedHttpClient& scripted() { return scriptedHttp(); }
     /// Every key of the store with its value.
     static Snapshot snapshot();
     /// Runs frame tasks until done() holds; false after a generous wait without it.
     static bool pumpUntil(const std::function<bool()>& done);
 
     RecordingHost host_;
-
-private:
-    eng::ScriptedHttpClient* scripted_ = nullptr;
 };
 
-inline void CloudSyncTest::SetUp() {
-    DataTest::SetUp();
-    resetCloudGlobals();
-    resetAppGlobals();
-    resetBattleGlobals();
-    eng::FrameTasks::clear();
-    auto client = std::make_unique<eng::ScriptedHttpClient>();
-    scripted_ = client.get();
-    eng::Services::setHttp(std::move(client));
+inline CloudSyncTest::CloudSyncTest() {
+    scriptedHttp();
     JavaCall::setHost(&host_);
 }
 
-inline void CloudSyncTest::TearDown() {
+// The host is a member: it goes before the closing reset, so let go of it first.
+inline CloudSyncTest::~CloudSyncTest() {
     JavaCall::setHost(nullptr);
-    eng::Services::reset();
-    eng::FrameTasks::clear();
-    resetCloudGlobals();
-    DataTest::TearDown();
 }
 
 inline CloudSyncTest::Snapshot CloudSyncTest::snapshot() {

@@ -9,10 +9,7 @@ namespace {
 
 class ConfigAssetsTest : public DataTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        eng::FileUtils::setAssetsRoot(STONEWAKE_TEST_ASSETS);
-    }
+    ConfigAssetsTest() { eng::FileUtils::setAssetsRoot(STONEWAKE_TEST_ASSETS); }
 };
 
 TEST_F(ConfigAssetsTest, TheGamesOwnTablesLoadWithoutErrors) {

@@ -248,7 +248,6 @@ TEST_F(ConfigLoaderTest, LoadersLeaveTheProgressFieldsAlone) {
 class ConfigFaultTest : public DataTest {
 protected:
     void SetUp() override {
-        DataTest::SetUp();
         std::filesystem::create_directories(dir_.file("config"));
         eng::FileUtils::setAssetsRoot(dir_.path());
     }
@@ -300,7 +299,7 @@ TEST_F(ConfigFaultTest, TaskCountIsClampedToTheTable) {
     const CountCase cases[] = {{9, 8, true}, {100, 8, true}, {-1, 0, true}, {8, 8, false}, {0, 0, false}};
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.inFile);
-        resetDataGlobals();
+        freshProcess();
         writeTasks(c.inFile);
         size_t before = errors().size();
         ConfigLoader::loadingTaskData();
@@ -319,7 +318,7 @@ TEST_F(ConfigFaultTest, DialogueLinesAreClampedToTheRecord) {
     const CountCase cases[] = {{12, 8, true}, {9, 8, true}, {-3, 0, true}, {8, 8, false}, {1, 1, false}};
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.inFile);
-        resetDataGlobals();
+        freshProcess();
         writeTasks(2);
         writeTalk(c.inFile);
         ConfigLoader::loadingTaskData();

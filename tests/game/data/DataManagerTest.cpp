@@ -178,8 +178,7 @@ TEST_F(DataManagerTest, EverySetterWritesItsKeyAtOnce) {
         {"card flip", [] { DataManager::setFanPai(1, 2); }, "FANPAI12", 1},
     };
     for (const WriteCase& c : cases) {
-        eng::Services::reset();
-        resetDataGlobals();
+        freshProcess();
         DataManager::loadingLocalData();
         c.set();
         EXPECT_EQ(stored(c.key), c.expected) << c.what;
@@ -197,7 +196,7 @@ TEST_F(DataManagerTest, ProgressSurvivesAReload) {
     DataManager::setGuanKaStar(4, 6, 1);
     DataManager::setChengJiu_Complete(3);
 
-    resetDataGlobals();
+    restartProcess();
     DataManager::loadingLocalData();
     EXPECT_EQ(DataManager::getHeroLv(), 5);
     EXPECT_EQ(DataManager::getHeroJinbi(), 777);
@@ -215,7 +214,7 @@ TEST_F(DataManagerTest, TroopFiveLevelLivesInMemoryOnly) {
     DataManager::setBingLv(5, 1);
     EXPECT_EQ(DataManager::getBingLv(5), 2);
     EXPECT_FALSE(store().contains("YONGBING5_LV"));
-    resetDataGlobals();
+    restartProcess();
     DataManager::loadingLocalData();
     EXPECT_EQ(DataManager::getBingLv(5), 1);
 }
@@ -264,8 +263,7 @@ TEST_F(DataManagerTest, EnoughFragmentsMakeTheItemOnce) {
     };
     for (const FragmentCase& c : cases) {
         SCOPED_TRACE(c.fragments);
-        eng::Services::reset();
-        resetDataGlobals();
+        freshProcess();
         SuiPianData[1].EXCHANGE_COUNT = 6;
         DataManager::loadingLocalData();
         DaoJuData[1].count = c.itemsOwned;
@@ -383,7 +381,7 @@ TEST_F(DataManagerTest, DerivedValues) {
         {"troop star", none, [] { return DataManager::getBingStar(2); }, 1},
     };
     for (const ValueCase& c : cases) {
-        resetDataGlobals();
+        freshProcess();
         fillTables();
         c.arrange();
         EXPECT_EQ(c.value(), c.expected) << c.what;

@@ -173,7 +173,7 @@ TEST_F(GameDataTest, ArrayElementsComeFromAndGoBackToTheirNumberedKeys) {
         from_json(edited, restored);
         GameData::setServerData(&restored);
         EXPECT_EQ(store().getInt(c.key, -1), 9);
-        eng::Services::reset();
+        freshProcess();
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(GameDataTest, SuitUnlockMembersMirrorTheFlagsAndAreNotRestored) {
     json edited = document;
     edited["taozhuang4_up_jihuo"] = 1;
     edited["hero_up_skin_jihuo"] = json::array({0, 0, 0, 0});
-    eng::Services::reset();
+    freshProcess();
     GameData restored;
     from_json(edited, restored);
     GameData::setServerData(&restored);
@@ -231,7 +231,7 @@ TEST_F(GameDataTest, ShortArraysWriteFewerKeysAndLongOnesStopAtTheirUsualLength)
     };
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " of " + std::to_string(c.length));
-        eng::Services::reset();
+        freshProcess();
         store().setInt(c.firstUntouched, 5);
         json document = storedDocument();
         document[c.member] = std::vector<int>(c.length, 3);
@@ -244,7 +244,7 @@ TEST_F(GameDataTest, ShortArraysWriteFewerKeysAndLongOnesStopAtTheirUsualLength)
         EXPECT_EQ(store().getInt(c.firstUntouched, -1), 5);
     }
     // Nothing beyond the usual length reaches the store, whatever the array's length.
-    eng::Services::reset();
+    freshProcess();
     json document = storedDocument();
     document["fanpai"] = std::vector<int>(100000, 1);
     GameData data;

@@ -14,18 +14,11 @@ namespace {
 class MusicPlayTest : public DataTest {
 protected:
     void SetUp() override {
-        DataTest::SetUp();
-        auto audio = std::make_unique<eng::SilentAudio>();
-        audio_ = audio.get();
-        eng::Services::setAudio(std::move(audio));
         MusicPlay::init();
-        audio_->clearCalls();
+        audio().clearCalls();
     }
-    const std::vector<std::string>& calls() const { return audio_->calls(); }
-    void clearCalls() { audio_->clearCalls(); }
-
-private:
-    eng::SilentAudio* audio_ = nullptr;
+    const std::vector<std::string>& calls() { return audio().calls(); }
+    void clearCalls() { audio().clearCalls(); }
 };
 
 TEST_F(MusicPlayTest, InitSetsTheVolumeAndPreloadsEverySound) {

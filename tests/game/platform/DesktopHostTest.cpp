@@ -16,7 +16,7 @@
 #include "game/platform/JavaCall.h"
 #include "game/platform/PlatformGlobals.h"
 #include "game/platform/SettingsPanel.h"
-#include "tests/game/platform/LogCapture.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +33,10 @@ using eng::KeyCode::Back;
 using eng::KeyCode::Down;
 using eng::KeyCode::Right;
 
-class DesktopHostTest : public ::testing::Test {
+class DesktopHostTest : public GameTest {
 protected:
     void SetUp() override {
-        eng::Services::reset();
-        resetDataGlobals();
-        resetCloudGlobals();
-        resetPlatformGlobals();
-        auto http = std::make_unique<eng::ScriptedHttpClient>();
-        http_ = http.get();
-        eng::Services::setHttp(std::move(http));
+        http_ = &scriptedHttp();
         // A running scene that notes every key it hears.
         auto* scene = eng::Scene::create();
         auto* keys = eng::EventListenerKeyboard::create();
@@ -51,12 +45,7 @@ protected:
         eng::Director::getInstance()->runWithScene(scene);
         harness_.step();
     }
-    void TearDown() override {
-        host_.reset();
-        eng::Services::reset();
-        resetCloudGlobals();
-        resetPlatformGlobals();
-    }
+    void TearDown() override { host_.reset(); }
 
     DesktopHost& start(DesktopHostConfig config) {
         config.dataDir = harness_.dataDir();
@@ -64,7 +53,6 @@ protected:
         host_->install();
         return *host_;
     }
-    eng::KeyValueStore& store() { return eng::Services::store(); }
 
     TestHarness harness_;
     eng::ScriptedHttpClient* http_ = nullptr;
@@ -74,11 +62,11 @@ protected:
 
 TEST_F(DesktopHostTest, AGuestLoginIsAnsweredOnTheNextFrameWithoutAnAccount) {
     start({});
-    LogCapture log;
+    clearLog();
     EXPECT_TRUE(JavaCall::startLoginActivity());
     EXPECT_EQ(loginResult, 0);
     harness_.step();
-    EXPECT_TRUE(log.contains("Jni loginSuccess:0,0 bytes"));
+    EXPECT_TRUE(logged("Jni loginSuccess:0,0 bytes"));
     EXPECT_EQ(loginResult, 1);
     EXPECT_FALSE(store().contains("uid"));
     EXPECT_TRUE(http_->requests().empty());
@@ -93,7 +81,7 @@ TEST_F(DesktopHostTest, AnAccountLoginQueriesTheCloudAsTheGamesDownloadDoes) {
     to_json(document, GameData());
     document["heroLv"] = 7;
     http_->scriptOk(nlohmann::json{{"code", 200}, {"data", {{"value", document.dump()}}}}.dump());
-    LogCapture log;
+    clearLog();
     JavaCall::startLoginActivity();
     ASSERT_EQ(http_->requests().size(), 1u);
     const eng::HttpClient::Request& r = http_->requests()[0];
@@ -101,7 +89,7 @@ TEST_F(DesktopHostTest, AnAccountLoginQueriesTheCloudAsTheGamesDownloadDoes) {
     EXPECT_EQ(r.url, "http://127.0.0.1:8080/api/player/kv/query?gameId=stonewake&uid=42&key=user_info");
     EXPECT_TRUE(r.headers.empty());
     harness_.step(2); // the reply, then the login report
-    EXPECT_TRUE(log.contains("Jni loginSuccess:42," + std::to_string(document.dump().size()) + " bytes"));
+    EXPECT_TRUE(logged("Jni loginSuccess:42," + std::to_string(document.dump().size()) + " bytes"));
     EXPECT_EQ(store().getInt("uid", -1), 42);
     EXPECT_EQ(heroLv, 7);
     EXPECT_EQ(loginResult, 1);
@@ -165,9 +153,9 @@ TEST_F(DesktopHostTest, TheBaseAddressEndsWithASlash) {
 
 TEST_F(DesktopHostTest, AToastShowsFor150FramesAndIsLogged) {
     DesktopHost& host = start({});
-    LogCapture log;
+    clearLog();
     JavaCall::androidToast("获取游戏数据失败，请检查网络后重试");
-    EXPECT_TRUE(log.contains("toast: 获取游戏数据失败，请检查网络后重试"));
+    EXPECT_TRUE(logged("toast: 获取游戏数据失败，请检查网络后重试"));
     harness_.step(HostToast::kShowFrames);
     EXPECT_TRUE(host.toast()->isShowing());
     harness_.step();
@@ -297,7 +285,9 @@ TEST_F(DesktopHostTest, ExitEndsTheMainLoop) {
 
 TEST_F(DesktopHostTest, ASlowDeviceIsReportedAtStart) {
     for (bool slow : {false, true}) {
-        resetPlatformGlobals();
+        TearDown();
+        freshProcess();
+        SetUp();
         DesktopHostConfig config;
         config.slowDevice = slow;
         start(std::move(config));

@@ -7,7 +7,7 @@
 #include "game/platform/Bill.h"
 #include "game/platform/JniCall.h"
 #include "game/platform/PlatformGlobals.h"
-#include "tests/game/platform/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,23 +16,7 @@
 
 namespace {
 
-class EntryPointsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::Services::reset();
-        eng::FrameTasks::clear();
-        resetDataGlobals();
-        resetCloudGlobals();
-        resetPlatformGlobals();
-    }
-    void TearDown() override {
-        eng::FrameTasks::clear();
-        eng::Services::reset();
-        resetCloudGlobals();
-        resetPlatformGlobals();
-    }
-    eng::KeyValueStore& store() { return eng::Services::store(); }
-};
+class EntryPointsTest : public GameTest {};
 
 TEST_F(EntryPointsTest, ALoginIsAppliedAtTheFrameLoopsTaskPointNotInsideTheCall) {
     store().setInt("HEROLV", 9);
@@ -60,12 +44,12 @@ TEST_F(EntryPointsTest, TheLoginLogCarriesTheDocumentsLengthNeverItsText) {
     to_json(document, GameData());
     document["heroJinbi"] = 987654;
     const std::string text = document.dump();
-    LogCapture log;
+    clearLog();
     JniCall::loginSuccess(42, text);
     eng::FrameTasks::runPending();
     EXPECT_EQ(heroJinbi, 987654) << "the document was applied";
-    EXPECT_TRUE(log.contains("Jni loginSuccess:42," + std::to_string(text.size()) + " bytes"));
-    EXPECT_FALSE(log.contains("987654"));
+    EXPECT_TRUE(logged("Jni loginSuccess:42," + std::to_string(text.size()) + " bytes"));
+    EXPECT_FALSE(logged("987654"));
 }
 
 TEST_F(EntryPointsTest, AGuestLoginSettlesTheLoginWithoutAnAccount) {
@@ -80,7 +64,7 @@ TEST_F(EntryPointsTest, ALogoutForgetsTheAccountOnTheFrameLoop) {
     JniCall::loginSuccess(42, "");
     eng::FrameTasks::runPending();
     store().setInt("HEROLV", 9);
-    LogCapture log;
+    clearLog();
     JniCall::loginOut();
     EXPECT_TRUE(store().contains("uid"));
     EXPECT_EQ(logout, 0);
@@ -90,7 +74,7 @@ TEST_F(EntryPointsTest, ALogoutForgetsTheAccountOnTheFrameLoop) {
     EXPECT_EQ(logout, 1);
     EXPECT_EQ(loginResult, 0);
     EXPECT_EQ(loginUid, 0);
-    EXPECT_TRUE(log.contains("Jni loginOut"));
+    EXPECT_TRUE(logged("Jni loginOut"));
 }
 
 TEST_F(EntryPointsTest, ASlowDeviceSlowsTheUnitsOnceAndForAll) {

@@ -1,6 +1,6 @@
 #include "game/platform/JavaCall.h"
 #include "game/platform/Host.h"
-#include "tests/game/platform/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -56,22 +56,22 @@ const std::vector<Operation>& operations() {
     return ops;
 }
 
-class JavaCallTest : public ::testing::Test {
+class JavaCallTest : public GameTest {
 protected:
-    void TearDown() override { JavaCall::setHost(nullptr); }
+    // The host is a member: it goes before the closing reset, so let go of it first.
+    ~JavaCallTest() override { JavaCall::setHost(nullptr); }
     RecordingHost host;
-    LogCapture log;
 };
 
 TEST_F(JavaCallTest, EveryOperationLogsItsNameFirstThenReachesTheHost) {
     JavaCall::setHost(&host);
     for (const Operation& op : operations()) {
         SCOPED_TRACE(op.logLine);
-        log.clear();
+        clearLog();
         host.calls.clear();
         op.call();
-        ASSERT_FALSE(log.lines().empty());
-        EXPECT_EQ(log.lines().front(), op.logLine);
+        ASSERT_FALSE(logTexts().empty());
+        EXPECT_EQ(logTexts().front(), op.logLine);
         EXPECT_EQ(host.calls, std::vector<std::string>{op.hostCall});
     }
 }
@@ -79,9 +79,9 @@ TEST_F(JavaCallTest, EveryOperationLogsItsNameFirstThenReachesTheHost) {
 TEST_F(JavaCallTest, WithoutAShellOnlyTheLogLineRemains) {
     for (const Operation& op : operations()) {
         SCOPED_TRACE(op.logLine);
-        log.clear();
+        clearLog();
         op.call();
-        EXPECT_EQ(log.lines(), std::vector<std::string>{op.logLine});
+        EXPECT_EQ(logTexts(), std::vector<std::string>{op.logLine});
     }
     EXPECT_FALSE(JavaCall::startLoginActivity());
     EXPECT_EQ(JavaCall::getBaseUrl(), "");

@@ -10,27 +10,20 @@
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "game/data/DataGlobals.h"
 #include "game/rewards/UIGuideLayer.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace {
 
 using namespace eng::KeyCode;
 
-class HelpLayerTest : public ::testing::Test {
+class HelpLayerTest : public GameTest {
 protected:
     void SetUp() override {
-        eng::Services::reset();
-        resetDataGlobals();
-        auto audio = std::make_unique<eng::SilentAudio>();
-        sound = audio.get();
-        eng::Services::setAudio(std::move(audio));
         eng::SpriteFrameCache::instance().addSpriteFramesWithFile("publish/ui/ui_all.plist");
         below = eng::Layer::create();
         auto* keys = eng::EventListenerKeyboard::create();
@@ -43,16 +36,7 @@ protected:
         scene->addChild(below);
         eng::Director::getInstance()->runWithScene(scene);
     }
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        eng::Services::reset();
-        resetDataGlobals();
-        eng::SpriteFrameCache::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
-    }
-
     TestHarness harness;
-    eng::SilentAudio* sound = nullptr;
     eng::Layer* below = nullptr;
     HelpLayer* help = nullptr;
     std::vector<int> keysBelow;
@@ -114,19 +98,19 @@ TEST_F(HelpLayerTest, TheCloseButtonAndTheUserIdStayHidden) {
     EXPECT_FALSE(userId->isVisible());
     EXPECT_EQ(close->getTag(), HelpLayer::kCloseTag);
     help->onButtonTouch(close, eng::ui::TouchEventType::Began);
-    EXPECT_EQ(sound->calls(), std::vector<std::string>{"effect sound/UI.mp3"});
+    EXPECT_EQ(audio().calls(), std::vector<std::string>{"effect sound/UI.mp3"});
     help->onButtonTouch(close, eng::ui::TouchEventType::Ended);
     harness.step(20);
     EXPECT_FALSE(help->isVisible());
 }
 
-TEST(UIGuideStage, IsOnePersistentNumberThatStartsAtZero) {
-    eng::Services::reset();
+class UIGuideStageTest : public GameTest {};
+
+TEST_F(UIGuideStageTest, IsOnePersistentNumberThatStartsAtZero) {
     EXPECT_EQ(UIGuideLayer::getUiGuideStage(), UIGUIDE_NEW);
     UIGuideLayer::setUiGuideStage(UIGUIDE_BARRACKS_BACK);
     EXPECT_EQ(eng::Services::store().getInt("UISTAGE", -1), 3);
     EXPECT_EQ(UIGuideLayer::getUiGuideStage(), UIGUIDE_BARRACKS_BACK);
-    eng::Services::reset();
 }
 
 } // namespace

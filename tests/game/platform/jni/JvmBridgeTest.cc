@@ -4,6 +4,7 @@
 #include "engine/core/FrameTasks.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/app/ProcessReset.h"
 #include "game/data/CloudGlobals.h"
 #include "game/platform/JavaCall.h"
 #include "game/platform/PlatformGlobals.h"
@@ -89,16 +90,10 @@ class JvmBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(g_env, nullptr);
-        eng::Services::reset();
-        eng::FrameTasks::clear();
-        resetCloudGlobals();
-        resetPlatformGlobals();
+        resetProcess();
         takeCalls();
     }
-    void TearDown() override {
-        eng::FrameTasks::clear();
-        eng::Services::reset();
-    }
+    void TearDown() override { resetProcess(); }
     eng::KeyValueStore& store() { return eng::Services::store(); }
 };
 
