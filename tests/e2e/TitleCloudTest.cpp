@@ -3,6 +3,7 @@
 // the exit question, the next start with the stored account, and a service that answers badly.
 #include "engine/io/KeyValueStore.h"
 #include "game/data/GameData.h"
+#include "tests/support/GameTest.h"
 #include "tools/cloud_server/CloudServer.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-class TitleCloudTest : public ::testing::Test {
+class TitleCloudTest : public GameTest {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/stonewake-e2e-XXXXXX";

@@ -4,12 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/render/BMFontConfiguration.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SceneReader.h"
 #include "engine/ui/Text.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,35 +18,16 @@ namespace {
 
 using eng::ui::ScreenLayout;
 
-class ScreenLayoutTest : public ::testing::Test {
+class ScreenLayoutTest : public GameTest {
 protected:
     void SetUp() override {
-        eng::setLogSink([](eng::LogLevel, const char* line,
-                           void* self) { static_cast<ScreenLayoutTest*>(self)->log.emplace_back(line); },
-                        this);
         parent = eng::Node::create();
         parent->retain();
     }
-    void TearDown() override {
-        eng::setLogSink(nullptr, nullptr);
-        parent->release();
-        eng::BMFontConfiguration::purge();
-        eng::SpriteFrameCache::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
-        eng::AutoreleasePool::drain();
-    }
-    bool logged(const std::string& part) const {
-        for (const std::string& l : log) {
-            if (l.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    void TearDown() override { parent->release(); }
 
     TestHarness harness{std::string(STONEWAKE_TEST_FIXTURES) + "/ui"};
     eng::Node* parent = nullptr;
-    std::vector<std::string> log;
 };
 
 TEST_F(ScreenLayoutTest, TheLayoutHangsUnderTheScreenAndItsWidgetsAreBoundByNameAndKind) {
@@ -80,14 +59,14 @@ TEST_F(ScreenLayoutTest, AMissingFileOrTreeFailsTheLoadAndBindsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.tag));
-        log.clear();
+        clearLog();
         ScreenLayout layout;
         EXPECT_FALSE(layout.load(parent, c.file, c.tag));
         EXPECT_EQ(layout.widgets(), nullptr);
         EXPECT_TRUE(logged(c.logs));
-        const size_t lines = log.size();
+        const size_t lines = logLines().size();
         EXPECT_EQ(layout.bind("btn_ok"), nullptr);
-        EXPECT_EQ(log.size(), lines) << "the failed load already said why";
+        EXPECT_EQ(logLines().size(), lines) << "the failed load already said why";
     }
 }
 

@@ -5,14 +5,14 @@
 #include "engine/core/Node.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class FocusFrameTest : public ::testing::Test {
+class FocusFrameTest : public GameTest {
 protected:
     void SetUp() override {
         root = eng::Node::create();
@@ -33,12 +33,7 @@ protected:
             controls.push_back(control);
         }
     }
-    void TearDown() override {
-        root->release();
-        eng::SpriteFrameCache::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
-        eng::AutoreleasePool::drain();
-    }
+    void TearDown() override { root->release(); }
     static eng::Vec2 worldOf(const eng::Node* n) {
         return n->getParent()->convertToWorldSpace(n->getPosition());
     }

@@ -4,7 +4,6 @@
 #include "TitleTest.h"
 
 #include "engine/core/FileUtils.h"
-#include "tests/game/platform/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -65,7 +64,7 @@ TEST_F(SplashArmatureTest, ABrokenTitleAnimationNeverKeepsTheMenuAway) {
         c.damage();
         eng::FileUtils::setAssetsRoot(assets());
         fromMapScene = c.fromHub ? 1 : 0;
-        LogCapture log;
+        clearLog();
         runTitle();
         if (c.fromHub) {
             EXPECT_TRUE(stepUntil([] { return title()->focus() != SplashScene::kNoFocus; }, kStartFrames));
@@ -73,7 +72,7 @@ TEST_F(SplashArmatureTest, ABrokenTitleAnimationNeverKeepsTheMenuAway) {
             EXPECT_TRUE(stepToMenu());
         }
         EXPECT_EQ(title()->focus(), SplashScene::kStartIndex);
-        EXPECT_EQ(log.contains("cannot play"), c.logged);
+        EXPECT_EQ(logged("cannot play"), c.logged);
     }
 }
 
