@@ -1,0 +1,42 @@
+// The base of the shared widgets' tests: the real assets, a running scene holding one screen
+// layer, the battle sheet the move controls draw from and the celebration animations
+// registered as the title registers them. Every case leaves the engine's caches empty.
+#pragma once
+
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "tests/support/TestHarness.h"
+
+#include <gtest/gtest.h>
+
+class WidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::SpriteFrameCache::instance().addSpriteFramesWithFile("publish/ui/ui_zhandou.plist");
+        for (const char* file : {"armature/ani_btfx.ExportJson", "armature/ani_chenggong.ExportJson",
+                                 "armature/ani_zhanshi.ExportJson"}) {
+            ASSERT_TRUE(eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file)) << file;
+        }
+        scene = eng::Scene::create();
+        screen = eng::Layer::create();
+        scene->addChild(screen);
+        eng::Director::getInstance()->runWithScene(scene);
+        harness.step();
+    }
+    void TearDown() override {
+        eng::Director::getInstance()->reset();
+        eng::ArmatureDataManager::getInstance()->removeAll();
+        eng::BMFontConfiguration::purge();
+        eng::SpriteFrameCache::instance().removeAll();
+        eng::TextureCache::instance().removeAll();
+    }
+
+    TestHarness harness;
+    eng::Scene* scene = nullptr;
+    eng::Layer* screen = nullptr;
+};
