@@ -1,11 +1,10 @@
 #include "game/battle/TipsLayer.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/InitOrNull.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/ui/Helper.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/SceneReader.h"
+#include "engine/ui/ScreenLayout.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataGlobals.h"
 
@@ -18,13 +17,7 @@ constexpr int kFull = 100;
 } // namespace
 
 TipsLayer* TipsLayer::create() {
-    auto* layer = new TipsLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::initOrNull(new TipsLayer());
 }
 
 bool TipsLayer::init() {
@@ -42,22 +35,12 @@ int TipsLayer::tipIndex(double u) {
 }
 
 bool TipsLayer::initWidget() {
-    eng::Node* root = eng::ui::SceneReader::createNodeWithSceneFile(kLayoutFile);
-    if (!root) {
+    eng::ui::ScreenLayout layout;
+    if (!layout.load(this, kLayoutFile, kLayoutTag)) {
         return false;
     }
-    addChild(root);
-    eng::Node* holder = root->getChildByTag(kLayoutTag);
-    eng::ui::Widget* ui = holder ? eng::ui::SceneReader::getGUIComponent(holder) : nullptr;
-    if (!ui) {
-        ENG_LOG_ERROR("%s: no GUIComponent under tag %d", kLayoutFile, kLayoutTag);
-        return true;
-    }
-    tip_ = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(ui, "Label_1"));
-    bar_ = dynamic_cast<eng::ui::LoadingBar*>(eng::ui::Helper::seekWidgetByName(ui, "ProgressBar_tips"));
-    if (!tip_ || !bar_) {
-        ENG_LOG_ERROR("%s: Label_1 (text) or ProgressBar_tips (bar) is missing", kLayoutFile);
-    }
+    tip_ = layout.bind<eng::ui::Text>("Label_1");
+    bar_ = layout.bind<eng::ui::LoadingBar>("ProgressBar_tips");
     percent_ = 0;
     if (bar_) {
         bar_->setPercent(0);

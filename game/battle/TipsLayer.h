@@ -19,7 +19,8 @@ public:
     /// Null (logged) when its layout cannot be read.
     static TipsLayer* create();
     bool init() override;
-    /// False when the layout cannot be read; a missing widget is logged and left out.
+    /// False when the layout cannot be read; a missing widget is logged and left out (without
+    /// its bar the screen still ends after 50 frames).
     bool initWidget();
     void update(float dt) override;
 

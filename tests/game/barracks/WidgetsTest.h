@@ -1,20 +1,19 @@
-// The base of the shared widgets' tests: the real assets, a running scene holding one screen
-// layer, the battle sheet the move controls draw from and the celebration animations
-// registered as the title registers them. Every case leaves the engine's caches empty.
+// The base of the shared widgets' tests: a fresh process with the real assets, a running scene
+// holding one screen layer, the battle sheet the move controls draw from and the celebration
+// animations registered as the title registers them.
 #pragma once
 
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/render/BMFontConfiguration.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
 
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public GameTest {
 protected:
     void SetUp() override {
         eng::SpriteFrameCache::instance().addSpriteFramesWithFile("publish/ui/ui_zhandou.plist");
@@ -27,13 +26,6 @@ protected:
         scene->addChild(screen);
         eng::Director::getInstance()->runWithScene(scene);
         harness.step();
-    }
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        eng::ArmatureDataManager::getInstance()->removeAll();
-        eng::BMFontConfiguration::purge();
-        eng::SpriteFrameCache::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
     }
 
     TestHarness harness;

@@ -7,12 +7,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/data/ConfigLoader.h"
 #include "game/data/DataGlobals.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHarness.h"
 
@@ -26,20 +25,13 @@ namespace {
 constexpr int kTipsZ = 77777;
 constexpr int kTipsTag = 19880102;
 
-class TipsLayerTest : public ::testing::Test {
+class TipsLayerTest : public GameTest {
 protected:
     void SetUp() override {
-        resetDataGlobals();
         ConfigLoader::loadingMiscData();
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
         harness.step();
-    }
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        resetDataGlobals();
-        eng::SpriteFrameCache::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
     }
     TipsLayer* open() {
         TipsLayer* tips = TipsLayer::create();
@@ -109,6 +101,7 @@ TEST_F(TipsLayerTest, WithoutItsLayoutThereIsNoScreen) {
     testing_support::TempDir empty;
     eng::FileUtils::setAssetsRoot(empty.path());
     EXPECT_EQ(TipsLayer::create(), nullptr);
+    EXPECT_FALSE(errors().empty()) << "the missing file is named in the log";
 }
 
 // A pixel at a design point (y up).
