@@ -72,19 +72,17 @@ int main(int argc, char** argv) {
     CommandLine cl;
     std::string error;
     if (!cl.parse(argc, argv, error)) {
-        std::fprintf(stderr, "stonewake: %s\n%s", error.c_str(), CommandLine::usage());
+        std::fprintf(stderr, "stonewake: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
     if (cl.help) {
-        std::fputs(CommandLine::usage(), stdout);
+        std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
-    eng::LogLevel level;
-    if (!eng::parseLogLevel(cl.logLevel, level)) {
-        std::fprintf(stderr, "stonewake: --log-level: expected error, warn, info or debug\n");
-        return 2;
-    }
+    eng::LogLevel level = eng::LogLevel::Info;
+    eng::parseLogLevel(cl.logLevel, level);
     eng::setLogLevel(level);
+    eng::catchTerminationSignals();
 
     const std::string dataDir = cl.dataDir.empty() ? CommandLine::defaultDataDir() : cl.dataDir;
     std::error_code ec;
@@ -97,12 +95,7 @@ int main(int argc, char** argv) {
     eng::setLogFile(dataDir + "/stonewake.log");
     eng::FileUtils::setAssetsRoot(findAssets(cl.assets));
 
-    if (!cl.today.empty()) {
-        eng::Clock::Date date;
-        if (!eng::Clock::parseDate(cl.today, date)) {
-            std::fprintf(stderr, "stonewake: --today: expected YYYYMMDD, got %s\n", cl.today.c_str());
-            return 2;
-        }
+    if (eng::Clock::Date date; eng::Clock::parseDate(cl.today, date)) {
         eng::Clock::setToday(date);
     }
     if (cl.seed) {
@@ -123,7 +116,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<eng::Platform> platform = headless ? eng::makeHeadlessPlatform() : eng::makeSdlPlatform();
     if (!platform->init({})) {
-        ENG_LOG_WARN("the window could not be opened: running headless");
+        ENG_LOG_WARN("no window could be opened: running headless");
         platform = eng::makeHeadlessPlatform();
         platform->init({});
     }

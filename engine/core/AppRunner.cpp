@@ -37,7 +37,7 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
         std::string error;
         if (!script.load(options.inputScript, error)) {
             ENG_LOG_ERROR("%s", error.c_str());
-            return 3;
+            return 2; // a script that cannot be read is a bad command line, not a failed run
         }
         scripted = true;
     }
@@ -81,13 +81,22 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
         return !director.isEnding();
     };
 
+    // A run that nothing drives and nothing stops plays in real time, also without a window;
+    // tests and tools give frames or a script and run as fast as the machine allows.
+    const bool paced = !platform.isHeadless() || (options.frames < 0 && !scripted);
     bool going = true;
     while (going) {
         platform.pollEvents(director);
-        if (platform.quitRequested() || director.isEnding()) {
+        if (platform.quitRequested()) {
+            // Ended from outside (the window closed, a signal): the way out passes through the
+            // background, as it does on a TV box, so what is saved there is saved.
+            director.enterBackground();
             break;
         }
-        if (platform.isHeadless()) {
+        if (director.isEnding()) {
+            break;
+        }
+        if (!paced) {
             going = runOneFrame();
             director.buildDrawList(renderer);
             continue;

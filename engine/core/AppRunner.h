@@ -1,7 +1,8 @@
-// The run loop around the director. In a window it accumulates real time and runs whole
-// fixed steps (at most a few per loop, so a long stall is dropped rather than replayed);
-// headless it runs one step per loop as fast as it can. Screenshots and an input script hook
-// in between steps.
+// The run loop around the director. It accumulates real time and runs whole fixed steps (at
+// most a few per loop, so a long stall is dropped rather than replayed); a headless run given
+// frames or an input script instead runs one step per loop as fast as it can. Screenshots and
+// the script hook in between steps. A quit request from the platform (window closed, signal)
+// sends the application to the background before it ends.
 #pragma once
 
 #include <string>
@@ -26,8 +27,8 @@ bool parseScreenshotOption(const std::string& text, std::pair<long, std::string>
 
 class AppRunner {
 public:
-    /// Exit status: 0 when the run ended normally, 3 when an input script failed, 1 when the
-    /// platform could not start.
+    /// Exit status: 0 when the run ended normally, 2 when the input script cannot be read,
+    /// 3 when it failed (a wait timed out), 1 when the application could not start.
     static int run(Application& app, Platform& platform, const RunOptions& options);
 };
 

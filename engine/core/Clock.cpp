@@ -35,7 +35,12 @@ bool Clock::parseDate(const std::string& text, Date& out) {
         }
     }
     Date d{std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2))};
-    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) {
+        return false;
+    }
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    if (d.day > kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0)) {
         return false;
     }
     out = d;

@@ -21,7 +21,7 @@ public:
     static Date today();
     /// Fixes the date (year 0 clears it and goes back to the real calendar).
     static void setToday(Date date);
-    /// Parses "YYYYMMDD"; false on anything else.
+    /// Parses "YYYYMMDD"; false on anything else, a day the calendar does not have included.
     static bool parseDate(const std::string& text, Date& out);
     /// The current time of day (gettimeofday); a fixed value when one was set.
     static TimeOfDay now();

@@ -1,5 +1,4 @@
-// No window, no audio device: frames run as fast as they can and become pixels only when a
-// screenshot is asked for.
+// No window, no audio device: frames become pixels only when a screenshot is asked for.
 #include "engine/platform/Platform.h"
 #include "engine/platform/SoftwareCanvas.h"
 
@@ -15,7 +14,7 @@ class HeadlessPlatform : public Platform {
 public:
     bool init(const PlatformConfig&) override { return true; }
     void pollEvents(Director&) override {}
-    bool quitRequested() const override { return false; }
+    bool quitRequested() const override { return terminationSignalled(); }
     bool isHeadless() const override { return true; }
     void present(const Renderer&) override {}
     bool renderToImage(const Renderer& list, Image& out) override {

@@ -26,6 +26,7 @@ public:
     /// Hands the window's input to the director as key codes and design-space touches, and
     /// reports minimise/restore as background/foreground.
     virtual void pollEvents(Director& director) = 0;
+    /// The window's close request or a termination signal: the application is being ended.
     virtual bool quitRequested() const = 0;
     virtual bool isHeadless() const = 0;
     /// Shows the frame (headless: nothing).
@@ -45,6 +46,10 @@ std::unique_ptr<Platform> makeSdlPlatform();
 std::unique_ptr<Platform> makeHeadlessPlatform();
 /// Whether a window can be opened here (a display is set).
 bool hasDisplay();
+/// From now on SIGINT and SIGTERM ask the run to end (both platforms report quitRequested)
+/// instead of killing the process; a second signal kills it as usual.
+void catchTerminationSignals();
+bool terminationSignalled();
 
 struct KeyMapRow {
     const char* physical;

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace eng {
@@ -20,8 +21,21 @@ public:
     ~SdlPlatform() override { shutdown(); }
 
     bool init(const PlatformConfig& config) override {
+        // SIGINT and SIGTERM are ours (catchTerminationSignals): they end the run as a closed
+        // window does.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
             ENG_LOG_ERROR("window: SDL_Init failed: %s", SDL_GetError());
+            return false;
+        }
+        // When DISPLAY names no reachable server SDL quietly falls back to a driver that shows
+        // nothing; a window nobody can see is no window.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            ENG_LOG_WARN("window: no display reachable (SDL's video driver is \"%s\")", driver);
+            // Nothing else of SDL runs yet (the audio device comes after the window), and only
+            // a full quit lets go of what the video start took (its D-Bus connection).
+            SDL_Quit();
             return false;
         }
         window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -56,7 +70,7 @@ public:
         }
     }
 
-    bool quitRequested() const override { return quit_; }
+    bool quitRequested() const override { return quit_ || terminationSignalled(); }
     bool isHeadless() const override { return false; }
 
     void present(const Renderer& list) override {

@@ -1,9 +1,19 @@
 #include "game/app/CommandLine.h"
 
+#include "engine/core/Clock.h"
+#include "engine/core/InputScript.h"
+#include "engine/core/Log.h"
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace {
+
+namespace fs = std::filesystem;
+
 bool parseLong(const std::string& text, long& out) {
     if (text.empty() || text.size() > 18) {
         return false;
@@ -15,24 +25,83 @@ bool parseLong(const std::string& text, long& out) {
     out = std::stol(text);
     return true;
 }
+
+// The script is read here, from the current folder when the path is relative, so that a
+// missing or broken one is a bad command line and not a run that does nothing.
+bool checkInputScript(std::string& path, std::string& error) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec || !fs::is_regular_file(absolute, ec)) {
+        error = "--input: no such file: " + path;
+        return false;
+    }
+    std::ifstream in(absolute, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "--input: cannot read " + path;
+        return false;
+    }
+    eng::InputScript script;
+    std::string why;
+    if (!script.parse(text.str(), why)) {
+        error = "--input " + path + ": " + why;
+        return false;
+    }
+    path = absolute.string();
+    return true;
+}
+
+bool checkAssets(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "--assets: no such folder: " + dir;
+        return false;
+    }
+    if (!fs::is_directory(fs::path(dir) / "config", ec)) {
+        error = "--assets: " + dir + " holds no config/ folder, so it is not the game's assets";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-const char* CommandLine::usage() {
+std::string CommandLine::usage() {
     return "usage: stonewake [options]\n"
-           "  --headless               no window, no audio device\n"
-           "  --frames N               stop after N frames\n"
-           "  --input FILE             a timed input script\n"
+           "  --headless               no window, no audio device (also when no display is found)\n"
+           "  --frames N               stop after N frames (default: run until the game ends)\n"
+           "  --input FILE             play a timed input script (below); runs as fast as it can\n"
            "  --exit-at-end            with --input: end once the script is done\n"
-           "  --screenshot FRAME:FILE  save that frame as a PNG (repeatable)\n"
-           "  --data-dir DIR           where the store, analytics and logs live\n"
-           "  --assets DIR             where the assets are\n"
-           "  --seed N                 fix the random seed\n"
-           "  --today YYYYMMDD         fix the calendar date\n"
-           "  --cloud URL              the cloud service's base address\n"
-           "  --login UID              the account the desktop host logs in with\n"
-           "  --dump-store             print every key of the store and exit\n"
+           "  --screenshot FRAME:FILE  save that frame (from 0) as a PNG; repeatable\n"
+           "  --data-dir DIR           where the store, analytics and the log live\n"
+           "                           (default " +
+           defaultDataDir() +
+           ")\n"
+           "  --assets DIR             the assets folder, holding config/ (default: beside the\n"
+           "                           binary, then the source tree's)\n"
+           "  --seed N                 fix the random seed (default: from the clock)\n"
+           "  --today YYYYMMDD         fix the calendar date (default: today)\n"
+           "  --cloud URL              the cloud service's base address (default: none, no sync)\n"
+           "  --login UID              log in as this account, 1 or more (default: a guest)\n"
+           "  --dump-store             print every key of the store as JSON lines and exit\n"
            "  --slow-device            the host reports a slow device at start\n"
-           "  --log-level LEVEL        error, warn, info, debug\n";
+           "  --log-level LEVEL        error, warn, info or debug (default info)\n"
+           "  --help                   this text\n"
+           "\n"
+           "Without --frames or --input the game runs in real time, 60 frames a second, also\n"
+           "headless; with either it runs as fast as it can.\n"
+           "\n"
+           "Exit status: 0 normal end, 2 bad command line (a missing or broken input script\n"
+           "too), 3 the input script failed (a wait timed out).\n"
+           "\n"
+           "Input script, one line each ('#' starts a comment; FRAME is a frame number from 0,\n"
+           "or +N for N frames after the previous line):\n"
+           "  FRAME key press|release|tap CODE     tap: press, release a frame later\n"
+           "  FRAME touch began|moved|ended X Y    design coordinates, 800 x 480, y up\n"
+           "  FRAME tap WIDGETNAME                 touch the centre of a visible, touchable widget\n"
+           "  wait WIDGETNAME [MAXFRAMES]          until it is visible and touchable (default 1200)\n"
+           "Key codes: left 26, right 27, up 28, down 29, confirm 164 (or 163), back 6, menu 18.\n";
 }
 
 bool CommandLine::parse(int argc, char** argv, std::string& error) {
@@ -62,8 +131,11 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
         if (arg == "--headless") {
             run.headless = true;
         } else if (arg == "--frames") {
-            if (!number(n) || n < 0) {
-                error = error.empty() ? "--frames: must not be negative" : error;
+            if (!number(n)) {
+                return false;
+            }
+            if (n < 0) {
+                error = "--frames: must not be negative";
                 return false;
             }
             run.frames = n;
@@ -97,7 +169,12 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             }
             seed = n;
         } else if (arg == "--today") {
+            eng::Clock::Date date;
             if (!value(today)) {
+                return false;
+            }
+            if (!eng::Clock::parseDate(today, date)) {
+                error = "--today: expected a date YYYYMMDD that exists, got " + today;
                 return false;
             }
         } else if (arg == "--cloud") {
@@ -108,8 +185,8 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             if (!number(n)) {
                 return false;
             }
-            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-                error = arg + ": out of range: " + std::to_string(n);
+            if (n < 1 || n > std::numeric_limits<int>::max()) {
+                error = "--login: a user id is 1 or more, got " + std::to_string(n);
                 return false;
             }
             login = n;
@@ -118,7 +195,12 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
         } else if (arg == "--slow-device") {
             slowDevice = true;
         } else if (arg == "--log-level") {
+            eng::LogLevel level;
             if (!value(logLevel)) {
+                return false;
+            }
+            if (!eng::parseLogLevel(logLevel, level)) {
+                error = "--log-level: expected error, warn, info or debug, got " + logLevel;
                 return false;
             }
         } else if (arg == "--help" || arg == "-h") {
@@ -128,7 +210,20 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             return false;
         }
     }
-    return true;
+    if (help) {
+        return true;
+    }
+    for (const auto& [frame, file] : run.screenshots) {
+        if (run.frames >= 0 && frame >= run.frames) {
+            error = "--screenshot: frame " + std::to_string(frame) + " is never run with --frames " +
+                    std::to_string(run.frames);
+            return false;
+        }
+    }
+    if (!assets.empty() && !checkAssets(assets, error)) {
+        return false;
+    }
+    return run.inputScript.empty() || checkInputScript(run.inputScript, error);
 }
 
 std::string CommandLine::defaultDataDir() {

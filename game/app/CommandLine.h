@@ -1,4 +1,5 @@
-// The options of the stonewake binary (see the README).
+// The options of the stonewake binary (see the README and --help). parse() checks everything it
+// can before the run starts, so that a mistyped command line ends at once with status 2.
 #pragma once
 
 #include "engine/core/AppRunner.h"
@@ -9,19 +10,21 @@
 struct CommandLine {
     eng::RunOptions run;
     std::optional<long> seed;
-    std::string today;   // YYYYMMDD, empty: the real calendar
+    std::string today;   // YYYYMMDD, a real date; empty: the real calendar
     std::string dataDir; // empty: the default
-    std::string assets;  // empty: beside the binary, then the source tree
+    std::string assets;  // a folder holding config/; empty: beside the binary, then the source tree
     std::string logLevel = "info";
     std::string cloud;         // the cloud service's base address; empty: sync off
-    std::optional<long> login; // the user id the desktop host logs in with
+    std::optional<long> login; // the user id (1 or more) the desktop host logs in with
     bool dumpStore = false;
     bool slowDevice = false;
     bool help = false;
 
-    /// Parses argv; false with a message on a bad or unknown option.
+    /// Parses and checks argv; false with a one-line message on a bad or unknown option. The
+    /// input script is read and checked here too, and its path made absolute.
     bool parse(int argc, char** argv, std::string& error);
-    static const char* usage();
+    /// The --help text: every option, its default, the exit codes and the input-script lines.
+    static std::string usage();
     /// $XDG_DATA_HOME/stonewake, else ~/.local/share/stonewake.
     static std::string defaultDataDir();
 };

@@ -3,9 +3,12 @@
 // the exit question, the next start with the stored account, and a service that answers badly.
 #include "engine/io/KeyValueStore.h"
 #include "game/data/GameData.h"
+#include "tests/e2e/GameProcess.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/TempDir.h"
 #include "tools/cloud_server/CloudServer.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +35,7 @@ std::string readFile(const std::string& path) {
 class TitleCloudTest : public GameTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/stonewake-e2e-XXXXXX";
-        dir_ = mkdtemp(pattern);
+        dir_ = temp_.path();
         data_ = dir_ + "/data";
         server_ = std::make_unique<CloudServer>(eng::makeMemoryStore());
         ASSERT_GT(server_->start(0), 0);
@@ -44,10 +46,7 @@ protected:
         document["heroXueping"] = 7;
         server_->putDocument("stonewake", 42, "user_info", document.dump());
     }
-    void TearDown() override {
-        server_->stop();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { server_->stop(); }
 
     /// Runs the binary headless on the data dir with an input script; its exit status. What
     /// it printed is kept in output().
@@ -100,6 +99,7 @@ protected:
     static constexpr const char* kStillWaiting = "wait btn_start 4000\n";
     static constexpr const char* kExitThroughTheQuestion = "+5 key tap 6\n+5 key tap 26\n+5 key tap 164\n";
 
+    testing_support::TempDir temp_;
     std::string dir_, data_;
     std::unique_ptr<CloudServer> server_;
     std::string output_;
@@ -161,6 +161,25 @@ TEST_F(TitleCloudTest, ABrokenAnswerTellsThePlayerForgetsTheAccountAndKeepsTheTi
         EXPECT_EQ(after, before) << "every other key as it was";
         EXPECT_EQ(requests("GET").back().target, kQuery);
     }
+}
+
+TEST_F(TitleCloudTest, ASignalDuringADownloadGivesItTheExitsWaitBeforeTheEnd) {
+    ASSERT_EQ(run(kToMenu, "--login 42 --exit-at-end"), 0) << output();
+    const size_t queriesBefore = requests("GET").size();
+    server_->setFault(CloudServer::Fault::Slow);
+    server_->setSlowDelayMs(1500);
+    const std::string script = dir_ + "/menu.txt";
+    std::ofstream(script) << kToMenu;
+    GameProcess game({"--headless", "--data-dir", data_, "--cloud", server_->baseUrl(), "--input", script},
+                     dir_ + "/signal.txt", {"SDL_AUDIODRIVER=dummy"});
+    for (int i = 0; i < 6000 && requests("GET").size() == queriesBefore; ++i) {
+        usleep(20000);
+    }
+    ASSERT_EQ(requests("GET").size(), queriesBefore + 1) << "the stored account's download went out";
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.waitForExit(60), 0) << game.output();
+    EXPECT_EQ(game.output().find("unfinished"), std::string::npos) << "the reply was waited for:\n"
+                                                                   << game.output();
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+#include "tests/e2e/GameProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool pastDeadline(Clock::time_point start, double seconds) {
+    return std::chrono::duration<double>(Clock::now() - start).count() > seconds;
+}
+
+} // namespace
+
+GameProcess::GameProcess(const std::vector<std::string>& args, const std::string& outputFile,
+                         const std::vector<std::string>& env)
+    : outputFile_(outputFile) {
+    std::vector<std::string> argv{STONEWAKE_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            close(out);
+        }
+        for (const std::string& e : env) {
+            putenv(const_cast<char*>(e.c_str()));
+        }
+        std::vector<char*> raw;
+        for (std::string& a : argv) {
+            raw.push_back(a.data());
+        }
+        raw.push_back(nullptr);
+        execv(raw[0], raw.data());
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string GameProcess::output() const {
+    std::ifstream in(outputFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool GameProcess::poll() {
+    int status = 0;
+    if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return ended_;
+}
+
+bool GameProcess::waitForOutput(const std::string& text, double timeoutSeconds) {
+    const Clock::time_point start = Clock::now();
+    while (output().find(text) == std::string::npos) {
+        if (poll() || pastDeadline(start, timeoutSeconds)) {
+            return output().find(text) != std::string::npos;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void GameProcess::signal(int sig) const {
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, sig);
+    }
+}
+
+int GameProcess::waitForExit(double timeoutSeconds) {
+    const Clock::time_point start = Clock::now();
+    while (!poll()) {
+        if (pastDeadline(start, timeoutSeconds)) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return exitStatus_;
+}
+
+int runCommand(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -1,0 +1,38 @@
+// The game binary as a child process the test can watch and signal: its output goes to a
+// file, and waits are on what it prints or on its end, each with a generous bound.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class GameProcess {
+public:
+    /// Starts the binary with these arguments and extra environment ("NAME=value").
+    GameProcess(const std::vector<std::string>& args, const std::string& outputFile,
+                const std::vector<std::string>& env = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    /// Everything it printed so far.
+    std::string output() const;
+    /// Until the output holds `text`; false after timeoutSeconds or when the process ended first.
+    bool waitForOutput(const std::string& text, double timeoutSeconds);
+    void signal(int sig) const;
+    /// Until it ends; its exit status, -1 when it was killed by a signal or did not end in time.
+    int waitForExit(double timeoutSeconds);
+
+private:
+    /// Whether it has ended, taking its status when it just did.
+    bool poll();
+
+    pid_t pid_ = -1;
+    std::string outputFile_;
+    bool ended_ = false;
+    int exitStatus_ = -1;
+};
+
+/// Runs a shell command line to its end; its exit status.
+int runCommand(const std::string& command);
