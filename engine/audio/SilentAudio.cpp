@@ -13,63 +13,70 @@ std::string volumeLine(const char* what, float volume) {
     return buf;
 }
 
+std::string pathLine(const char* what, std::string_view path, const char* suffix) {
+    std::string line(what);
+    line.append(path).append(suffix);
+    return line;
+}
+
 } // namespace
 
-void SilentAudio::playBackgroundMusic(const std::string& path, bool loop) {
-    calls_.push_back("music " + path + (loop ? " loop" : " once"));
+void SilentAudio::playBackgroundMusic(std::string_view path, bool loop) {
+    record([&] { return pathLine("music ", path, loop ? " loop" : " once"); });
     musicPlaying_ = true;
 }
 
 void SilentAudio::stopBackgroundMusic() {
-    calls_.emplace_back("stop music");
+    record([&] { return std::string("stop music"); });
     musicPlaying_ = false;
 }
 
 void SilentAudio::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    calls_.push_back(volumeLine("music", musicVolume_));
+    record([&] { return volumeLine("music", musicVolume_); });
 }
 
-unsigned SilentAudio::playEffect(const std::string& path, bool loop) {
-    calls_.push_back("effect " + path + (loop ? " loop" : ""));
+unsigned SilentAudio::playEffect(std::string_view path, bool loop) {
+    ++effectsPlayed_;
+    record([&] { return pathLine("effect ", path, loop ? " loop" : ""); });
     return nextEffectId_++;
 }
 
 void SilentAudio::stopEffect(unsigned id) {
-    calls_.push_back("stop effect " + std::to_string(id));
+    record([&] { return "stop effect " + std::to_string(id); });
 }
 
 void SilentAudio::stopAllEffects() {
-    calls_.emplace_back("stop effects");
+    record([&] { return std::string("stop effects"); });
 }
 
-void SilentAudio::preloadEffect(const std::string& path) {
-    calls_.push_back("preload effect " + path);
+void SilentAudio::preloadEffect(std::string_view path) {
+    record([&] { return pathLine("preload effect ", path, ""); });
 }
 
-void SilentAudio::preloadBackgroundMusic(const std::string& path) {
-    calls_.push_back("preload music " + path);
+void SilentAudio::preloadBackgroundMusic(std::string_view path) {
+    record([&] { return pathLine("preload music ", path, ""); });
 }
 
 void SilentAudio::setEffectsVolume(float volume) {
-    calls_.push_back(volumeLine("effects", std::clamp(volume, 0.0f, 1.0f)));
+    record([&] { return volumeLine("effects", std::clamp(volume, 0.0f, 1.0f)); });
 }
 
 void SilentAudio::pauseAll() {
-    calls_.emplace_back("pause");
+    record([&] { return std::string("pause"); });
 }
 
 void SilentAudio::resumeAll() {
-    calls_.emplace_back("resume");
+    record([&] { return std::string("resume"); });
 }
 
 void SilentAudio::shutdown() {
-    calls_.emplace_back("shutdown");
+    record([&] { return std::string("shutdown"); });
     musicPlaying_ = false;
 }
 
-std::unique_ptr<AudioEngine> makeSilentAudio() {
-    return std::make_unique<SilentAudio>();
+std::unique_ptr<AudioEngine> makeSilentAudio(bool keepCalls) {
+    return std::make_unique<SilentAudio>(keepCalls);
 }
 
 } // namespace eng

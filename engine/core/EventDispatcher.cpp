@@ -5,6 +5,27 @@
 
 namespace eng {
 
+/// Takes the buffers of the next nesting depth for one dispatch and hands them back after.
+class EventDispatcher::Depth {
+public:
+    explicit Depth(EventDispatcher& d) : d_(d) {
+        if (d_.levels_.size() <= d_.depth_) {
+            d_.levels_.emplace_back();
+        }
+        level_ = &d_.levels_[d_.depth_++];
+        level_->listeners.clear();
+        level_->claims.clear();
+    }
+    ~Depth() { --d_.depth_; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    Level& operator*() const { return *level_; }
+
+private:
+    EventDispatcher& d_;
+    Level* level_;
+};
+
 EventDispatcher& EventDispatcher::instance() {
     static EventDispatcher d;
     return d;
@@ -35,15 +56,17 @@ void EventDispatcher::collectTree(Node* node, EventListener::Kind kind, std::vec
     }
 }
 
-void EventDispatcher::collect(EventListener::Kind kind) {
-    ordered_.clear();
+void EventDispatcher::collect(EventListener::Kind kind, std::vector<EventListener*>& out) {
     for (Node* tree : trees_) {
         if (!tree || !tree->isRunning()) {
             continue;
         }
-        const size_t begin = ordered_.size();
-        collectTree(tree, kind, ordered_);
-        std::reverse(ordered_.begin() + static_cast<std::ptrdiff_t>(begin), ordered_.end());
+        const size_t begin = out.size();
+        collectTree(tree, kind, out);
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end());
+    }
+    for (EventListener* l : out) {
+        l->retain();
     }
 }
 
@@ -53,12 +76,9 @@ bool EventDispatcher::deliverable(EventListener* l, unsigned long serialLimit) {
 
 void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
     const unsigned long limit = EventListener::nextSerial();
-    collect(EventListener::Kind::Keyboard);
-    // Handlers may dispatch again or change the tree: work on our own retained copy.
-    std::vector<EventListener*> listeners = ordered_;
-    for (EventListener* l : listeners) {
-        l->retain();
-    }
+    const Depth depth(*this);
+    std::vector<EventListener*>& listeners = (*depth).listeners;
+    collect(EventListener::Kind::Keyboard, listeners);
     Event event;
     for (EventListener* l : listeners) {
         if (event.isStopped()) {
@@ -88,11 +108,9 @@ void EventDispatcher::dispatchTouch(int touchId, TouchPhase phase, Vec2 point) {
         }
         touches_.push_back({touchId, point, point, point});
         const unsigned long limit = EventListener::nextSerial();
-        collect(EventListener::Kind::TouchOneByOne);
-        std::vector<EventListener*> listeners = ordered_;
-        for (EventListener* l : listeners) {
-            l->retain();
-        }
+        const Depth depth(*this);
+        std::vector<EventListener*>& listeners = (*depth).listeners;
+        collect(EventListener::Kind::TouchOneByOne, listeners);
         Event event;
         for (EventListener* l : listeners) {
             if (!deliverable(l, limit)) {
@@ -135,7 +153,8 @@ void EventDispatcher::dispatchTouch(int touchId, TouchPhase phase, Vec2 point) {
     if (phase != TouchPhase::Moved) {
         touches_.erase(touchIt);
     }
-    std::vector<Claim> mine;
+    const Depth depth(*this);
+    std::vector<Claim>& mine = (*depth).claims;
     for (const Claim& c : claims_) {
         if (c.touchId == touchId) {
             mine.push_back(c);
@@ -187,7 +206,6 @@ void EventDispatcher::reset() {
     }
     claims_.clear();
     touches_.clear();
-    ordered_.clear();
     trees_[0] = trees_[1] = trees_[2] = nullptr;
 }
 

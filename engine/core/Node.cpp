@@ -382,20 +382,20 @@ void Node::unscheduleUpdate() {
 }
 void Node::update(float) {}
 
-void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
+void Node::schedule(std::function<void(float)> callback, std::string_view key, float interval,
                     unsigned repeat, float delay) {
     Scheduler::instance().schedule(this, key, std::move(callback), interval, repeat, delay);
 }
 
-void Node::scheduleOnce(std::function<void(float)> callback, const std::string& key, float delay) {
+void Node::scheduleOnce(std::function<void(float)> callback, std::string_view key, float delay) {
     Scheduler::instance().schedule(this, key, std::move(callback), 0.0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(std::string_view key) {
     Scheduler::instance().unschedule(this, key);
 }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
     return Scheduler::instance().isScheduled(this, key);
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -149,11 +150,11 @@ public:
     /// A timer called every interval seconds, first after delay (or after interval when delay
     /// is 0), repeat more times after the first call (kRepeatForever: until unscheduled).
     /// Scheduling a key that is already pending restarts it with the new values.
-    void schedule(std::function<void(float)> callback, const std::string& key, float interval = 0.0f,
+    void schedule(std::function<void(float)> callback, std::string_view key, float interval = 0.0f,
                   unsigned repeat = kRepeatForever, float delay = 0.0f);
-    void scheduleOnce(std::function<void(float)> callback, const std::string& key, float delay);
-    void unschedule(const std::string& key);
-    bool isScheduled(const std::string& key) const;
+    void scheduleOnce(std::function<void(float)> callback, std::string_view key, float delay);
+    void unschedule(std::string_view key);
+    bool isScheduled(std::string_view key) const;
     void unscheduleAllCallbacks();
     /// Pauses this node's timers and actions (not its input listeners).
     void pause();

@@ -8,6 +8,10 @@ namespace eng {
 namespace {
 std::vector<Ref*> g_autoreleased;
 std::vector<Ref*> g_doomed;
+// The drain works on this one while the two above fill up again; the three trade buffers, so
+// once they have grown a drain allocates nothing.
+std::vector<Ref*> g_batch;
+bool g_draining = false;
 } // namespace
 
 Ref::~Ref() = default;
@@ -43,7 +47,11 @@ void AutoreleasePool::scheduleDeletion(Ref* object) {
 }
 
 void AutoreleasePool::drain() {
-    std::vector<Ref*> batch;
+    if (g_draining) {
+        return; // a destructor asked: the drain under way goes on until nothing is left
+    }
+    g_draining = true;
+    std::vector<Ref*>& batch = g_batch;
     while (!g_autoreleased.empty() || !g_doomed.empty()) {
         batch.swap(g_autoreleased);
         for (Ref* r : batch) {
@@ -61,6 +69,7 @@ void AutoreleasePool::drain() {
         }
         batch.clear();
     }
+    g_draining = false;
 }
 
 size_t AutoreleasePool::pendingCount() {

@@ -41,33 +41,64 @@ bool Scheduler::isUpdateScheduled(Node* target) const {
                        [&](const UpdateEntry& e) { return e.target == target && !e.dead; });
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback,
-                         double interval, unsigned repeat, double delay) {
-    for (auto& t : timers_) {
-        if (t->target == target && t->key == key && !t->dead) {
-            // Rescheduling restarts: the old callback is replaced, even from inside itself.
-            t->dead = true;
-        }
+Scheduler::KeyId Scheduler::intern(std::string_view key) {
+    const auto it = keys_.find(key);
+    if (it != keys_.end()) {
+        return it->second;
     }
-    auto timer = std::make_unique<Timer>();
-    timer->target = target;
-    timer->key = key;
-    timer->callback = std::move(callback);
-    timer->interval = std::max(0.0, interval);
-    timer->delay = std::max(0.0, delay);
-    timer->elapsed = 0.0;
-    timer->repeat = repeat;
-    timer->fired = 0;
-    timer->frame = frame_;
-    timer->useDelay = delay > 0.0;
-    timer->dead = false;
-    timers_.push_back(std::move(timer));
+    const auto id = static_cast<KeyId>(keys_.size());
+    keys_.emplace(std::string(key), id);
+    return id;
 }
 
-void Scheduler::unschedule(Node* target, const std::string& key) {
-    for (auto& t : timers_) {
-        if (t->target == target && t->key == key) {
-            t->dead = true;
+Scheduler::KeyId Scheduler::findKey(std::string_view key) const {
+    const auto it = keys_.find(key);
+    return it == keys_.end() ? kNoKey : it->second;
+}
+
+void Scheduler::schedule(Node* target, std::string_view key, std::function<void(float)> callback,
+                         double interval, unsigned repeat, double delay) {
+    const KeyId id = intern(key);
+    for (uint32_t s : order_) {
+        Timer& t = slots_[s];
+        if (t.target == target && t.key == id && !t.dead) {
+            // Rescheduling restarts: the old callback is replaced, even from inside itself (its
+            // slot is reused only after the timers have run).
+            t.dead = true;
+        }
+    }
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Timer& t = slots_[slot];
+    t.target = target;
+    t.key = id;
+    t.callback = std::move(callback);
+    t.interval = std::max(0.0, interval);
+    t.delay = std::max(0.0, delay);
+    t.elapsed = 0.0;
+    t.repeat = repeat;
+    t.fired = 0;
+    t.frame = frame_;
+    t.useDelay = delay > 0.0;
+    t.dead = false;
+    order_.push_back(slot);
+}
+
+void Scheduler::unschedule(Node* target, std::string_view key) {
+    const KeyId id = findKey(key);
+    if (id == kNoKey) {
+        return;
+    }
+    for (uint32_t s : order_) {
+        Timer& t = slots_[s];
+        if (t.target == target && t.key == id) {
+            t.dead = true;
         }
     }
     if (running_ == 0) {
@@ -75,15 +106,18 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
     }
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const auto& t) { return t->target == target && t->key == key && !t->dead; });
+bool Scheduler::isScheduled(const Node* target, std::string_view key) const {
+    const KeyId id = findKey(key);
+    return id != kNoKey && std::any_of(order_.begin(), order_.end(), [&](uint32_t s) {
+               const Timer& t = slots_[s];
+               return t.target == target && t.key == id && !t.dead;
+           });
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (auto& t : timers_) {
-        if (t->target == target) {
-            t->dead = true;
+    for (uint32_t s : order_) {
+        if (slots_[s].target == target) {
+            slots_[s].dead = true;
         }
     }
     for (UpdateEntry& e : updates_) {
@@ -118,32 +152,33 @@ void Scheduler::runUpdates(UpdatePhase phase, float dt) {
 
 void Scheduler::runTimers(float dt) {
     ++running_;
-    const size_t count = timers_.size();
+    const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
-        Timer* t = timers_[i].get();
-        if (t->dead || t->frame >= frame_ || t->target->isPaused()) {
+        // The slot stays put while callbacks schedule more (a deque does not move its elements).
+        Timer& t = slots_[order_[i]];
+        if (t.dead || t.frame >= frame_ || t.target->isPaused()) {
             continue;
         }
-        t->elapsed += static_cast<double>(dt);
-        const double due = t->useDelay ? t->delay : t->interval;
-        if (t->elapsed + kEpsilon < due) {
+        t.elapsed += static_cast<double>(dt);
+        const double due = t.useDelay ? t.delay : t.interval;
+        if (t.elapsed + kEpsilon < due) {
             continue;
         }
         // Callbacks get the time since their last call (a frame for every-frame timers).
-        const double passed = t->elapsed;
-        t->elapsed -= due;
-        if (t->elapsed >= t->interval) {
-            t->elapsed = t->interval > 0.0 ? std::fmod(t->elapsed, t->interval) : 0.0;
+        const double passed = t.elapsed;
+        t.elapsed -= due;
+        if (t.elapsed >= t.interval) {
+            t.elapsed = t.interval > 0.0 ? std::fmod(t.elapsed, t.interval) : 0.0;
         }
-        t->useDelay = false;
-        ++t->fired;
-        const bool last = t->repeat != kRepeatForever && t->fired > t->repeat;
+        t.useDelay = false;
+        ++t.fired;
+        const bool last = t.repeat != kRepeatForever && t.fired > t.repeat;
         if (last) {
-            t->dead = true;
+            t.dead = true;
         }
-        // The timer object outlives the call even if the callback unschedules it: removal
-        // waits for compact() after the loop.
-        t->callback(static_cast<float>(passed));
+        // The callback outlives its call even if it unschedules or reschedules itself: its
+        // slot is freed only by compact() after the loop.
+        t.callback(static_cast<float>(passed));
     }
     --running_;
     if (running_ == 0) {
@@ -155,20 +190,38 @@ void Scheduler::compact() {
     updates_.erase(
         std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
         updates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }),
-                  timers_.end());
+    // Captures let go of here may schedule or unschedule: no nested compaction meanwhile, and
+    // the list is indexed afresh at every turn.
+    ++running_;
+    size_t kept = 0;
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const uint32_t s = order_[i];
+        Timer& t = slots_[s];
+        if (t.dead) {
+            t.target = nullptr;
+            t.callback = nullptr;
+            free_.push_back(s);
+        } else {
+            order_[kept++] = s;
+        }
+    }
+    order_.resize(kept);
+    --running_;
 }
 
 void Scheduler::reset() {
     updates_.clear();
-    timers_.clear();
+    order_.clear();
+    free_.clear();
+    slots_.clear();
+    keys_.clear();
     frame_ = 0;
     running_ = 0;
 }
 
 size_t Scheduler::timerCount() const {
     return static_cast<size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
+        std::count_if(order_.begin(), order_.end(), [this](uint32_t s) { return !slots_[s].dead; }));
 }
 
 } // namespace eng

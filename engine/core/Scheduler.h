@@ -11,13 +11,21 @@
 //   callback is safe.
 // - Updates run in the order they were registered, then the timers in the order they were
 //   scheduled. Animation updates are a separate later phase (see Director).
+//
+// Scheduling allocates nothing once the game has warmed up: a timer lives in a slot that is
+// reused when the timer is gone, and keys are interned on their first use, so a timer names
+// its key by a small number. A callback that captures more than two pointers' worth does not
+// fit std::function's own storage and costs an allocation per schedule; capture `this`.
 #pragma once
 
 #include "engine/core/Node.h"
 
+#include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -32,10 +40,10 @@ public:
     void unscheduleUpdate(Node* target);
     bool isUpdateScheduled(Node* target) const;
 
-    void schedule(Node* target, const std::string& key, std::function<void(float)> callback, double interval,
+    void schedule(Node* target, std::string_view key, std::function<void(float)> callback, double interval,
                   unsigned repeat, double delay);
-    void unschedule(Node* target, const std::string& key);
-    bool isScheduled(const Node* target, const std::string& key) const;
+    void unschedule(Node* target, std::string_view key);
+    bool isScheduled(const Node* target, std::string_view key) const;
     void unscheduleAll(Node* target);
 
     /// Runs the updates of one phase.
@@ -51,6 +59,9 @@ public:
     size_t timerCount() const;
 
 private:
+    using KeyId = uint32_t;
+    static constexpr KeyId kNoKey = UINT32_MAX;
+
     struct UpdateEntry {
         Node* target;
         UpdatePhase phase;
@@ -58,19 +69,25 @@ private:
         bool dead;
     };
     struct Timer {
-        Node* target;
-        std::string key;
+        Node* target = nullptr;
+        KeyId key = kNoKey;
         std::function<void(float)> callback;
-        double interval, delay, elapsed;
-        unsigned repeat, fired;
-        unsigned long frame;
-        bool useDelay;
-        bool dead;
+        double interval = 0, delay = 0, elapsed = 0;
+        unsigned repeat = 0, fired = 0;
+        unsigned long frame = 0;
+        bool useDelay = false;
+        bool dead = true;
     };
+    KeyId intern(std::string_view key);
+    KeyId findKey(std::string_view key) const;
     void compact();
 
     std::vector<UpdateEntry> updates_;
-    std::vector<std::unique_ptr<Timer>> timers_;
+    // A deque, so a timer whose callback runs keeps its place while that callback schedules more.
+    std::deque<Timer> slots_;
+    std::vector<uint32_t> order_; // slots of the timers, in the order they were scheduled
+    std::vector<uint32_t> free_;  // slots whose timers are gone, reused first
+    std::map<std::string, KeyId, std::less<>> keys_;
     unsigned long frame_ = 0;
     int running_ = 0;
 };

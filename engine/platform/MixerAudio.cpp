@@ -9,7 +9,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
-#include <unordered_map>
+#include <map>
+#include <string>
 
 namespace eng {
 
@@ -26,29 +27,30 @@ public:
     MixerAudio();
     ~MixerAudio() override;
 
-    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void playBackgroundMusic(std::string_view path, bool loop) override;
     void stopBackgroundMusic() override;
     bool isBackgroundMusicPlaying() override;
     void setBackgroundMusicVolume(float volume) override;
     float backgroundMusicVolume() override { return musicVolume_; }
-    unsigned playEffect(const std::string& path, bool loop) override;
+    unsigned playEffect(std::string_view path, bool loop) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
-    void preloadEffect(const std::string& path) override;
-    void preloadBackgroundMusic(const std::string& path) override;
+    void preloadEffect(std::string_view path) override;
+    void preloadBackgroundMusic(std::string_view path) override;
     void setEffectsVolume(float volume) override;
     void pauseAll() override;
     void resumeAll() override;
     void shutdown() override;
 
 private:
-    Mix_Music* music(const std::string& path);
-    Mix_Chunk* chunk(const std::string& path);
+    Mix_Music* music(std::string_view path);
+    Mix_Chunk* chunk(std::string_view path);
 
     bool open_ = false;
-    // A failed load is kept as nullptr so it is tried and logged only once.
-    std::unordered_map<std::string, Mix_Music*> musics_;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    // A failed load is kept as nullptr so it is tried and logged only once. Looked up by the
+    // caller's view (std::less<>), so playing a loaded sound makes no string.
+    std::map<std::string, Mix_Music*, std::less<>> musics_;
+    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     // The id of the effect each channel last played; an id outlives its channel's reuse.
     unsigned channelIds_[kEffectChannels] = {};
     unsigned nextEffectId_ = 1;
@@ -77,35 +79,37 @@ MixerAudio::~MixerAudio() {
     shutdown();
 }
 
-Mix_Music* MixerAudio::music(const std::string& path) {
+Mix_Music* MixerAudio::music(std::string_view path) {
     auto it = musics_.find(path);
     if (it != musics_.end()) {
         return it->second;
     }
-    Mix_Music* loaded = Mix_LoadMUS(FileUtils::fullPath(path).c_str());
+    const std::string name(path);
+    Mix_Music* loaded = Mix_LoadMUS(FileUtils::fullPath(name).c_str());
     if (loaded == nullptr) {
-        ENG_LOG_ERROR("audio: music %s cannot be loaded (%s), it plays nothing", path.c_str(),
+        ENG_LOG_ERROR("audio: music %s cannot be loaded (%s), it plays nothing", name.c_str(),
                       Mix_GetError());
     }
-    musics_.emplace(path, loaded);
+    musics_.emplace(name, loaded);
     return loaded;
 }
 
-Mix_Chunk* MixerAudio::chunk(const std::string& path) {
+Mix_Chunk* MixerAudio::chunk(std::string_view path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) {
         return it->second;
     }
-    Mix_Chunk* loaded = Mix_LoadWAV(FileUtils::fullPath(path).c_str());
+    const std::string name(path);
+    Mix_Chunk* loaded = Mix_LoadWAV(FileUtils::fullPath(name).c_str());
     if (loaded == nullptr) {
-        ENG_LOG_ERROR("audio: effect %s cannot be loaded (%s), it plays nothing", path.c_str(),
+        ENG_LOG_ERROR("audio: effect %s cannot be loaded (%s), it plays nothing", name.c_str(),
                       Mix_GetError());
     }
-    chunks_.emplace(path, loaded);
+    chunks_.emplace(name, loaded);
     return loaded;
 }
 
-void MixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
+void MixerAudio::playBackgroundMusic(std::string_view path, bool loop) {
     if (!open_) {
         return;
     }
@@ -115,7 +119,8 @@ void MixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
         return;
     }
     if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
-        ENG_LOG_ERROR("audio: music %s cannot be played (%s)", path.c_str(), Mix_GetError());
+        ENG_LOG_ERROR("audio: music %.*s cannot be played (%s)", static_cast<int>(path.size()), path.data(),
+                      Mix_GetError());
     }
 }
 
@@ -136,7 +141,7 @@ void MixerAudio::setBackgroundMusicVolume(float volume) {
     }
 }
 
-unsigned MixerAudio::playEffect(const std::string& path, bool loop) {
+unsigned MixerAudio::playEffect(std::string_view path, bool loop) {
     if (!open_) {
         return 0;
     }
@@ -146,7 +151,7 @@ unsigned MixerAudio::playEffect(const std::string& path, bool loop) {
     }
     const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0 || channel >= kEffectChannels) {
-        ENG_LOG_DEBUG("audio: no free channel for %s", path.c_str());
+        ENG_LOG_DEBUG("audio: no free channel for %.*s", static_cast<int>(path.size()), path.data());
         return 0;
     }
     const unsigned id = nextEffectId_++;
@@ -176,13 +181,13 @@ void MixerAudio::stopAllEffects() {
     }
 }
 
-void MixerAudio::preloadEffect(const std::string& path) {
+void MixerAudio::preloadEffect(std::string_view path) {
     if (open_) {
         chunk(path);
     }
 }
 
-void MixerAudio::preloadBackgroundMusic(const std::string& path) {
+void MixerAudio::preloadBackgroundMusic(std::string_view path) {
     if (open_) {
         music(path);
     }

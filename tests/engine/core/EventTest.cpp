@@ -136,6 +136,31 @@ TEST_F(KeyDispatch, AListenerAddedDuringDispatchMissesThatEvent) {
     EXPECT_EQ(r.heard, (std::vector<std::string>{"owner 6", "box 6"}));
 }
 
+TEST_F(KeyDispatch, AHandlerMayDispatchAgainAndRemoveListenersNotYetReached) {
+    TestHarness h;
+    Recorder r;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Layer* top = Layer::create();
+    Director::getInstance()->setTopLayer(top);
+    Node* gone = child(scene, 2);
+    r.keys(gone, "gone");
+    r.keys(scene, "page");
+    auto* hub = EventListenerKeyboard::create();
+    hub->onKeyReleased = [&](int code, Event*) {
+        r.heard.push_back("hub " + std::to_string(code));
+        if (code == 27) {
+            gone->removeFromParent();
+            EventDispatcher::instance().dispatchKey(28, false); // the whole inner walk comes first
+        }
+    };
+    top->addEventListener(hub);
+    h.step();
+    h.releaseKey(27);
+    h.step();
+    EXPECT_EQ(r.heard, (std::vector<std::string>{"hub 27", "hub 28", "page 28", "page 27"}));
+}
+
 TEST_F(KeyDispatch, HiddenAndPausedNodesHearKeysNodesOutsideTheTreeDoNot) {
     TestHarness h;
     Recorder r;

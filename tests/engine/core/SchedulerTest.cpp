@@ -91,6 +91,31 @@ TEST_F(SchedulerTiming, UnschedulingInsideTheCallbackAndRescheduling) {
     EXPECT_EQ(Scheduler::instance().timerCount(), 0u);
 }
 
+TEST_F(SchedulerTiming, TimersKeepTheOrderTheyWereScheduledInWhenTheirPlacesAreReused) {
+    TestHarness h;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    std::string order;
+    auto every = [&](char name) {
+        scene->schedule([&order, name](float) { order += name; }, std::string(1, name));
+    };
+    every('a');
+    every('b');
+    every('c');
+    h.step();
+    scene->unschedule("b");
+    every('d'); // may take b's place, but fires after c
+    h.step();
+    every('a'); // restarted: now the last one
+    h.step();
+    EXPECT_EQ(order, "abc"
+                     "acd"
+                     "cda");
+    EXPECT_TRUE(scene->isScheduled("a"));
+    EXPECT_FALSE(scene->isScheduled("b"));
+    EXPECT_FALSE(scene->isScheduled("never"));
+}
+
 TEST_F(SchedulerTiming, NodesNotYetRunningStartWhenTheyEnter) {
     TestHarness h;
     Scene* scene = Scene::create();
