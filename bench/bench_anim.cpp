@@ -58,8 +58,7 @@ void BM_Armatures60x20Bones(benchmark::State& state) {
         Armature* a = Armature::create("bench_rig");
         a->setPosition(static_cast<float>(20 + (i % 12) * 65), static_cast<float>(40 + (i / 12) * 90));
         a->setScale(i % 2 ? 0.8f : -0.8f, 0.8f);
-        a->getAnimation()->setFrameEventCallFunc(
-            [&events](Bone*, const std::string&, int, int) { ++events; });
+        a->getAnimation()->setFrameEventCallFunc([&events](Bone*, int, int, int) { ++events; });
         a->getAnimation()->setSpeedScale(0.5f + static_cast<float>(i % 5) * 0.3f);
         a->getAnimation()->play("walk");
         scene->addChild(a);
@@ -72,7 +71,7 @@ BENCHMARK(BM_Armatures60x20Bones)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 void BM_Particles10x100(benchmark::State& state) {
     Director::getInstance()->reset();
     FileUtils::setAssetsRoot(kFixtures + "fx");
-    Random::seed(1);
+    Random::cosmetic().seed(1);
     Scene* scene = Scene::create();
     for (int i = 0; i < 10; ++i) {
         ParticleSystem* p = ParticleSystem::create("particles/bench.plist");

@@ -61,7 +61,7 @@ bool Armature::initWithName(const std::string& name) {
     return true;
 }
 
-Bone* Armature::getBone(const std::string& name) const {
+Bone* Armature::getBone(std::string_view name) const {
     for (const auto& bone : bones_) {
         if (bone->getName() == name) {
             return bone.get();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -25,7 +26,7 @@ public:
 
     ArmatureAnimation* getAnimation() { return &animation_; }
     /// The bone of that name, or null.
-    Bone* getBone(const std::string& name) const;
+    Bone* getBone(std::string_view name) const;
     const std::vector<std::unique_ptr<Bone>>& getBones() const { return bones_; }
     /// Null for an armature made of an unknown name.
     const ArmatureData* getArmatureData() const { return data_.get(); }

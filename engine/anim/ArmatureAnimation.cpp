@@ -44,11 +44,12 @@ Bone::Pose poseOf(const MovementData::Keyframe& k) {
 
 ArmatureAnimation::ArmatureAnimation(Armature& armature) : armature_(armature) {}
 
-void ArmatureAnimation::play(const std::string& name, int durationTo, int loop) {
+void ArmatureAnimation::play(std::string_view name, int durationTo, int loop) {
     const ArmatureData* data = armature_.getArmatureData();
     const int index = data ? data->movementIndex(name) : -1;
     if (index < 0) {
-        ENG_LOG_ERROR("armature %s: no movement %s", armature_.getName().c_str(), name.c_str());
+        ENG_LOG_ERROR("armature %s: no movement %.*s", armature_.getName().c_str(),
+                      static_cast<int>(name.size()), name.data());
         return;
     }
     playWithIndex(index, durationTo, loop);
@@ -150,7 +151,12 @@ void ArmatureAnimation::applyPose() {
                 bone.setZ(bone.restZ_);
             }
         } else {
-            size_t k = 0;
+            // Time only runs forward inside a pass, so the search goes on from the key shown;
+            // it starts over when the time went back (a loop wrapping before its restart).
+            size_t k = bone.keyIndex_ >= 0 && static_cast<size_t>(bone.keyIndex_) < frames.size() &&
+                               frames[static_cast<size_t>(bone.keyIndex_)].frame <= t + kEpsilon
+                           ? static_cast<size_t>(bone.keyIndex_)
+                           : 0;
             while (k + 1 < frames.size() && frames[k + 1].frame <= t + kEpsilon) {
                 ++k;
             }
@@ -185,8 +191,7 @@ void ArmatureAnimation::dispatch() {
                                 : static_cast<int>(std::floor(elapsed_ + kEpsilon));
         const auto& events = movement_->events;
         while (nextEvent_ < events.size() && events[nextEvent_].frame <= reached) {
-            const MovementData::FrameEvent& e = events[nextEvent_++];
-            fireFrame(e.bone, e.name, e.frame);
+            fireFrame(*movement_, nextEvent_++);
             if (interrupted(generation)) {
                 return;
             }
@@ -219,17 +224,21 @@ void ArmatureAnimation::fireMovement(MovementEventType type) {
     }
 }
 
-void ArmatureAnimation::fireFrame(const std::string& boneName, const std::string& eventName, int frame) {
+void ArmatureAnimation::fireFrame(const MovementData& movement, size_t index) {
     const std::shared_ptr<FrameEventCallback> callback = onFrame_;
     if (!callback) {
         return;
     }
-    Bone* bone = armature_.getBone(boneName);
-    if (!bone && !armature_.getBones().empty()) {
+    const MovementData::FrameEvent& e = movement.events[index];
+    const auto& bones = armature_.getBones();
+    Bone* bone = nullptr;
+    if (e.bone >= 0 && static_cast<size_t>(e.bone) < bones.size()) {
+        bone = bones[static_cast<size_t>(e.bone)].get();
+    } else if (!bones.empty()) {
         // Events that name no bone report the root bone, so handlers always have an armature.
-        bone = armature_.getBones().front().get();
+        bone = bones.front().get();
     }
-    (*callback)(bone, eventName, frame, getCurrentFrameIndex());
+    (*callback)(bone, e.id, e.frame, getCurrentFrameIndex());
 }
 
 } // namespace eng

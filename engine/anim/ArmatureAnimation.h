@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -33,14 +34,15 @@ enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
 class ArmatureAnimation {
 public:
     using MovementEventCallback = std::function<void(Armature*, MovementEventType, const std::string&)>;
-    /// (bone, event name, the event's frame, the current frame index)
-    using FrameEventCallback = std::function<void(Bone*, const std::string&, int, int)>;
+    /// (bone, event id, the event's frame, the current frame index). The bone is the one the
+    /// event names, else the root bone.
+    using FrameEventCallback = std::function<void(Bone*, int, int, int)>;
 
     explicit ArmatureAnimation(Armature& armature);
 
     /// durationTo: blend-in frames, -1 the movement's own. loop: -1 as authored, 0 once,
     /// above 0 repeat. An unknown name is logged and changes nothing.
-    void play(const std::string& movementName, int durationTo = -1, int loop = -1);
+    void play(std::string_view movementName, int durationTo = -1, int loop = -1);
     void playWithIndex(int index, int durationTo = -1, int loop = -1);
     void pause();
     void resume();
@@ -70,7 +72,7 @@ private:
     void dispatch();
     bool interrupted(unsigned generation) const;
     void fireMovement(MovementEventType type);
-    void fireFrame(const std::string& boneName, const std::string& eventName, int frame);
+    void fireFrame(const MovementData& movement, size_t index);
 
     Armature& armature_;
     const MovementData* movement_ = nullptr;

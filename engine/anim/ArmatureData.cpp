@@ -159,7 +159,16 @@ void readBones(const json& arr, ArmatureData& data, const std::string& file) {
     }
 }
 
-MovementData readMovement(const json& jm, const ArmatureData& data, const std::string& file) {
+int internEvent(ArmatureData& data, const std::string& name) {
+    const int id = data.eventId(name);
+    if (id >= 0) {
+        return id;
+    }
+    data.eventNames.push_back(name);
+    return static_cast<int>(data.eventNames.size()) - 1;
+}
+
+MovementData readMovement(const json& jm, ArmatureData& data, const std::string& file) {
     MovementData m;
     m.name = text(jm, "name");
     m.duration = std::clamp(integer(jm, "duration", 1), 1, kMaxDuration);
@@ -214,9 +223,15 @@ MovementData readMovement(const json& jm, const ArmatureData& data, const std::s
                 ENG_LOG_WARN("armature %s movement %s: event at frame %d moved to %d", file.c_str(),
                              m.name.c_str(), frame, e.frame);
             }
-            e.name = text(je, "name");
-            e.bone = text(je, "bone");
-            m.events.push_back(std::move(e));
+            e.id = internEvent(data, text(je, "name"));
+            const std::string bone = text(je, "bone");
+            e.bone = bone.empty() ? -1 : data.boneIndex(bone);
+            if (!bone.empty() && e.bone < 0) {
+                ENG_LOG_WARN("armature %s movement %s: event %s names unknown bone %s", file.c_str(),
+                             m.name.c_str(), data.eventNames[static_cast<size_t>(e.id)].c_str(),
+                             bone.c_str());
+            }
+            m.events.push_back(e);
         }
         std::stable_sort(m.events.begin(), m.events.end(),
                          [](const auto& a, const auto& b) { return a.frame < b.frame; });
@@ -226,7 +241,7 @@ MovementData readMovement(const json& jm, const ArmatureData& data, const std::s
 
 } // namespace
 
-int ArmatureData::boneIndex(const std::string& boneName) const {
+int ArmatureData::boneIndex(std::string_view boneName) const {
     for (size_t i = 0; i < bones.size(); ++i) {
         if (bones[i].name == boneName) {
             return static_cast<int>(i);
@@ -235,13 +250,28 @@ int ArmatureData::boneIndex(const std::string& boneName) const {
     return -1;
 }
 
-int ArmatureData::movementIndex(const std::string& movementName) const {
+int ArmatureData::movementIndex(std::string_view movementName) const {
     for (size_t i = 0; i < movements.size(); ++i) {
         if (movements[i].name == movementName) {
             return static_cast<int>(i);
         }
     }
     return -1;
+}
+
+int ArmatureData::eventId(std::string_view eventName) const {
+    for (size_t i = 0; i < eventNames.size(); ++i) {
+        if (eventNames[i] == eventName) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const std::string& ArmatureData::eventName(int id) const {
+    static const std::string none;
+    return id >= 0 && static_cast<size_t>(id) < eventNames.size() ? eventNames[static_cast<size_t>(id)]
+                                                                  : none;
 }
 
 std::shared_ptr<ArmatureData> ArmatureData::parse(const std::string& jsonText, const std::string& file) {

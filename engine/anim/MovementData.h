@@ -23,8 +23,8 @@ struct MovementData {
 
     struct FrameEvent {
         int frame = 0;
-        std::string name;
-        std::string bone;
+        int id = 0;    // the event's name, interned in the armature data (eventName())
+        int bone = -1; // the bone it names, -1 when it names none
     };
 
     std::string name;

@@ -85,8 +85,9 @@ TEST_F(ContentLoad, EveryArmatureHasItsBonesAndItsEndingMovementsEndWithTheirFra
                 [&](Armature*, MovementEventType t, const std::string&) {
                     completed = completed || t == COMPLETE;
                 });
-            a->getAnimation()->setFrameEventCallFunc(
-                [&](Bone*, const std::string& e, int, int) { events.insert(e); });
+            a->getAnimation()->setFrameEventCallFunc([&](Bone* bone, int e, int, int) {
+                events.insert(bone->getArmature()->getArmatureData()->eventName(e));
+            });
             if (firstOnly) {
                 ASSERT_GT(a->getAnimation()->getMovementCount(), 0);
                 a->getAnimation()->playWithIndex(0);

@@ -2,6 +2,7 @@
 #include "engine/anim/ArmatureData.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
+#include "engine/anim/FrameEventMap.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "tests/support/GameTest.h"
@@ -107,6 +108,34 @@ TEST(ArmatureDataParse, BonesNamingALaterOrMissingParentBecomeRoots) {
     EXPECT_EQ(data->bones[0].parent, -1);
     EXPECT_EQ(data->bones[1].parent, 0);
     EXPECT_EQ(data->bones[2].parent, -1);
+}
+
+TEST(ArmatureEventNames, AreInternedOnceAndMapToAHandlersTable) {
+    const auto data =
+        ArmatureData::parse(R"({"armatures": [{"name": "a", "bones": [{"name": "root"}, {"name": "fist"}]}],
+        "movements": [
+          {"name": "jab", "duration": 10, "events": [{"frame": 2, "name": "hit", "bone": "fist"},
+                                                     {"frame": 5, "name": "kick", "bone": "nose"}]},
+          {"name": "cross", "duration": 10, "events": [{"frame": 1, "name": "hit"}]}]})",
+                            "case");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->eventNames, (std::vector<std::string>{"hit", "kick"}));
+    const auto& jab = data->movements[0].events;
+    const auto& cross = data->movements[1].events;
+    EXPECT_EQ(cross[0].id, jab[0].id) << "one name, one id, in every movement";
+    EXPECT_EQ(data->eventName(jab[1].id), "kick");
+    EXPECT_EQ(jab[0].bone, 1);
+    EXPECT_EQ(jab[1].bone, -1) << "an unknown bone is no bone";
+    EXPECT_EQ(data->eventId("miss"), -1);
+    EXPECT_EQ(data->eventName(7), "");
+
+    constexpr std::string_view table[] = {"kick", "miss", "hit"};
+    const FrameEventMap map(data.get(), table);
+    EXPECT_EQ(map(data->eventId("hit")), 2);
+    EXPECT_EQ(map(data->eventId("kick")), 0);
+    EXPECT_EQ(map(-1), -1);
+    EXPECT_EQ(map(99), -1);
+    EXPECT_EQ(FrameEventMap(nullptr, table)(0), -1);
 }
 
 } // namespace

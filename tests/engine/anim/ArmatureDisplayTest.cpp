@@ -192,6 +192,22 @@ TEST_F(ArmatureDisplay, BlendInMixesThePreviousPoseOverTheBlendFrames) {
     EXPECT_FLOAT_EQ(a->getBone("root")->getPose().x, 40.0f);
 }
 
+TEST_F(ArmatureDisplay, ALoopingMovementPosesFromItsFirstKeyAgainAfterEachWrap) {
+    // "once" looped: the hat shows display 1 from frame 5 of 10. At 1.5 frames a step, the step
+    // that wraps (10.5) shows the start of the next pass again.
+    Armature* a = Armature::create("test_rig");
+    scene->addChild(a);
+    a->getAnimation()->setSpeedScale(1.5f);
+    a->getAnimation()->play("once", -1, 1);
+    const Bone* hat = a->getBone("hat");
+    std::vector<int> shown;
+    for (int i = 0; i < 10; ++i) {
+        harness.step(1);
+        shown.push_back(hat->getDisplayIndex());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1, 1, 1, 0, 0, 0, 1}));
+}
+
 TEST_F(ArmatureDisplay, DrawOrderFollowsBoneZAndKeyframeZ) {
     Armature* a = Armature::create("test_rig");
     scene->addChild(a);

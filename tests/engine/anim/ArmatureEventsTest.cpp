@@ -26,6 +26,11 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) {
     return os << h.what << "@" << h.step;
 }
 
+/// The name of a frame event as the handler heard it.
+const std::string& nameOf(Bone* bone, int event) {
+    return bone->getArmature()->getArmatureData()->eventName(event);
+}
+
 const char* typeName(MovementEventType t) {
     return t == START ? "START" : t == COMPLETE ? "COMPLETE" : "LOOP_COMPLETE";
 }
@@ -52,8 +57,8 @@ protected:
             [this](Armature*, MovementEventType t, const std::string& m) {
                 heard.push_back({steps, std::string(typeName(t)) + " " + m});
             });
-        a->getAnimation()->setFrameEventCallFunc([this](Bone* bone, const std::string& e, int, int) {
-            heard.push_back({steps, e + (bone ? " on " + bone->getName() : std::string(" on none"))});
+        a->getAnimation()->setFrameEventCallFunc([this](Bone* bone, int e, int, int) {
+            heard.push_back({steps, nameOf(bone, e) + " on " + bone->getName()});
         });
     }
     void step(int n = 1) {
@@ -220,8 +225,8 @@ TEST_F(ArmatureEvents, PlayByIndexAndTheLoopOverrideDecideHowAMovementEnds) {
     for (const Case& c : cases) {
         heard.clear();
         Armature* a = add("test_rig");
-        a->getAnimation()->setFrameEventCallFunc([this](Bone*, const std::string& e, int, int) {
-            heard.push_back({steps, e});
+        a->getAnimation()->setFrameEventCallFunc([this](Bone* bone, int e, int, int) {
+            heard.push_back({steps, nameOf(bone, e)});
         });
         c.play(a->getAnimation());
         step(12);
@@ -326,9 +331,9 @@ TEST_F(ArmatureEvents, CallbacksMayPlayAgainFromCompleteAndFrameEvents) {
                 self->getAnimation()->play("once"); // chained as a combo would
             }
         });
-    a->getAnimation()->setFrameEventCallFunc([&](Bone* bone, const std::string& e, int, int) {
-        heard.push_back({steps, e});
-        if (e == "e3" && completes == 2) {
+    a->getAnimation()->setFrameEventCallFunc([&](Bone* bone, int e, int, int) {
+        heard.push_back({steps, nameOf(bone, e)});
+        if (nameOf(bone, e) == "e3" && completes == 2) {
             bone->getArmature()->getAnimation()->play("fade"); // cuts "once" short
         }
     });
@@ -389,13 +394,12 @@ TEST_F(ArmatureEvents, CallbacksMayHideRemoveAndReleaseTheArmatureAndItsParent) 
                         c.act(self);
                     }
                 });
-            a->getAnimation()->setFrameEventCallFunc(
-                [&, trigger](Bone* bone, const std::string& e, int, int) {
-                    heard.push_back({steps, e});
-                    if (e == trigger) {
-                        c.act(bone->getArmature());
-                    }
-                });
+            a->getAnimation()->setFrameEventCallFunc([&, trigger](Bone* bone, int e, int, int) {
+                heard.push_back({steps, nameOf(bone, e)});
+                if (nameOf(bone, e) == trigger) {
+                    c.act(bone->getArmature());
+                }
+            });
             a->getAnimation()->setSpeedScale(4.0f);
             a->getAnimation()->play("once");
             step(5); // removed objects go at the end of the frame; ASan checks what follows

@@ -54,8 +54,8 @@ bool AnimDemoScene::init() {
                 a->getAnimation()->play("attack"); // again, from inside its own completion
             }
         });
-    fighter_->getAnimation()->setFrameEventCallFunc([this](Bone* bone, const std::string& event, int, int) {
-        if (event == "hit") {
+    fighter_->getAnimation()->setFrameEventCallFunc([this](Bone* bone, int event, int, int) {
+        if (bone->getArmature()->getArmatureData()->eventName(event) == "hit") {
             // The sword's tip (70 along its bone), placed in this scene.
             const Armature* a = bone->getArmature();
             sparks_->setPosition(
