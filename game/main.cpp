@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     }
     if (cl.seed) {
         eng::Random::seed(*cl.seed);
+        eng::Random::cosmetic().seed(*cl.seed);
         randomSeedFixed = true;
     }
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
         platform = eng::makeHeadlessPlatform();
         platform->init({});
     }
-    eng::Services::setAudio(platform->isHeadless() ? eng::makeSilentAudio() : eng::makeMixerAudio());
+    eng::Services::setAudio(platform->isHeadless() ? eng::makeSilentAudio(false) : eng::makeMixerAudio());
     auto http = std::make_unique<DrainingHttpClient>(eng::makeCurlHttpClient());
     DrainingHttpClient* httpClient = http.get();
     eng::Services::setHttp(std::move(http));

@@ -3,45 +3,50 @@
 namespace eng {
 
 namespace {
-constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
-constexpr uint64_t kIncrement = 0xBULL;
-constexpr uint64_t kMask = (1ULL << 48) - 1;
-// What srand48 would never be asked for: unseeded runs still work.
-constexpr uint64_t kUnseeded = 0x1234ABCD330EULL;
-uint64_t g_state = kUnseeded;
+Rand48 g_game;
+Rand48 g_cosmetic;
 } // namespace
 
 void Random::seed(long seedValue) {
-    g_state = ((static_cast<uint64_t>(static_cast<uint32_t>(seedValue)) << 16) | 0x330EULL) & kMask;
-}
-
-uint64_t Random::step() {
-    g_state = (kMultiplier * g_state + kIncrement) & kMask;
-    return g_state;
+    g_game.seed(seedValue);
 }
 
 long Random::nextInt31() {
-    return static_cast<long>(step() >> 17);
+    return g_game.nextInt31();
 }
 
 double Random::nextHalfOpen() {
-    return static_cast<double>(step()) / static_cast<double>(1ULL << 48);
+    return g_game.nextHalfOpen();
 }
 
 double Random::nextClosed() {
-    return static_cast<double>(nextInt31()) / 2147483647.0;
+    return g_game.nextClosed();
 }
 
 double Random::nextMinus1To1() {
-    return nextClosed() * 2.0 - 1.0;
+    return g_game.nextMinus1To1();
 }
 
 uint64_t Random::state() {
-    return g_state;
+    return g_game.state();
+}
+
+Rand48& Random::cosmetic() {
+    return g_cosmetic;
+}
+
+Random::State Random::save() {
+    return {g_game.state(), g_cosmetic.state()};
+}
+
+void Random::restore(const State& state) {
+    g_game.setState(state.game);
+    g_cosmetic.setState(state.cosmetic);
 }
 
 void Random::reset() {
-    g_state = kUnseeded;
+    g_game = Rand48();
+    g_cosmetic = Rand48();
 }
 
 } // namespace eng

@@ -44,6 +44,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 
 bool ParticleSystem::initWithFile(const std::string& file) {
     Node::init();
+    // Taken before anything can fail, so that every system made moves the cosmetic stream alike.
+    random_.seed(Random::cosmetic().nextInt31());
     const ValueMap m = readPlistFile(file);
     if (m.empty()) {
         active_ = false;
@@ -97,8 +99,8 @@ bool ParticleSystem::initWithFile(const std::string& file) {
     return true;
 }
 
-float ParticleSystem::sample(const Range& r) const {
-    return r.value + r.variance * static_cast<float>(Random::nextMinus1To1());
+float ParticleSystem::sample(const Range& r) {
+    return r.value + r.variance * static_cast<float>(random_.nextMinus1To1());
 }
 
 void ParticleSystem::emit() {
@@ -106,8 +108,8 @@ void ParticleSystem::emit() {
     p.timeToLive = std::max(0.0f, sample(life_));
     const float ttl = p.timeToLive;
     auto perSecond = [ttl](float from, float to) { return ttl > 0 ? (to - from) / ttl : 0.0f; };
-    p.pos = {sourceVariance_.x * static_cast<float>(Random::nextMinus1To1()),
-             sourceVariance_.y * static_cast<float>(Random::nextMinus1To1())};
+    p.pos = {sourceVariance_.x * static_cast<float>(random_.nextMinus1To1()),
+             sourceVariance_.y * static_cast<float>(random_.nextMinus1To1())};
     for (int i = 0; i < 4; ++i) {
         const float from = clamp01(sample(startColour_[i]));
         const float to = clamp01(sample(endColour_[i]));

@@ -1,8 +1,10 @@
 // A particle emitter read from a property list: gravity or radial mode, with the usual
-// emitter keys. The particles are pooled (maxParticles of them, made once), random draws come
-// from the engine generator, and the system steps in the animation phase whether visible or
-// not. A finite system stops emitting when its duration is over, lets its live particles end
-// their lives, and stays in the tree; showing it again does not restart it.
+// emitter keys. The particles are pooled (maxParticles of them, made once) and the system
+// steps in the animation phase whether visible or not. Its random spread comes from a
+// generator of its own, seeded from the cosmetic stream when the system is made: how many
+// particles a file asks for changes no other draw, neither the game's nor another effect's. A finite system
+// stops emitting when its duration is over, lets its live particles end their lives, and stays in the tree;
+// showing it again does not restart it.
 //
 // Where emitted particles live:
 //   Free      in the world: they stay where they were emitted whatever moves;
@@ -12,6 +14,7 @@
 #pragma once
 
 #include "engine/core/Node.h"
+#include "engine/core/Rand48.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -71,7 +74,7 @@ private:
 
     void emit();
     void step(Particle& p, float dt) const;
-    float sample(const Range& r) const;
+    float sample(const Range& r);
 
     Mode mode_ = Mode::Gravity;
     PositionType positionType_ = PositionType::Free;
@@ -87,6 +90,7 @@ private:
     bool keepSize_ = false;
     BlendMode blend_ = BlendMode::Alpha;
     RefPtr<Texture> texture_;
+    Rand48 random_;
 
     std::vector<Particle> particles_;
     size_t count_ = 0;

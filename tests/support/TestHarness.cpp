@@ -18,6 +18,7 @@ using eng::Director;
 TestHarness::TestHarness(const std::string& assetsDir) {
     eng::FileUtils::setAssetsRoot(assetsDir);
     eng::Random::seed(1);
+    eng::Random::cosmetic().seed(1);
     char pattern[] = "/tmp/stonewake-test-XXXXXX";
     const char* dir = mkdtemp(pattern);
     dataDir_ = dir ? dir : "/tmp";

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 class RandomTest : public GameTest {};
 
@@ -40,4 +41,35 @@ TEST_F(RandomTest, TheSameSeedReplaysTheSameRun) {
     EXPECT_EQ(eng::Random::state(), stateA);
     EXPECT_GE(a, -1.0);
     EXPECT_LE(a, 1.0);
+}
+
+TEST(Random, CosmeticDrawsLeaveTheGameStreamAlone) {
+    eng::Random::seed(11);
+    srand48(11);
+    eng::Random::cosmetic().seed(11);
+    for (int i = 0; i < 50; ++i) {
+        eng::Random::cosmetic().nextMinus1To1();
+        ASSERT_EQ(eng::Random::nextInt31(), lrand48()) << "draw " << i;
+    }
+}
+
+TEST(Random, BothStreamsSaveAndRestoreTogether) {
+    eng::Random::seed(3);
+    eng::Random::cosmetic().seed(4);
+    eng::Random::nextInt31();
+    const eng::Random::State saved = eng::Random::save();
+    auto draws = [] {
+        std::vector<double> out;
+        for (int i = 0; i < 5; ++i) {
+            out.push_back(eng::Random::nextHalfOpen());
+            out.push_back(eng::Random::cosmetic().nextClosed());
+        }
+        return out;
+    };
+    const std::vector<double> first = draws();
+    EXPECT_NE(eng::Random::save(), saved);
+    eng::Random::restore(saved);
+    EXPECT_EQ(draws(), first);
+    eng::Random::reset();
+    EXPECT_EQ(eng::Random::save(), eng::Random::State{});
 }

@@ -71,7 +71,7 @@ TEST_F(Particles, EmitsAtItsRateUntilLivesEndAndStaysUnderItsMaximum) {
 
 TEST_F(Particles, SameSeedSameRunOtherSeedOtherRun) {
     auto run = [&](long seed) {
-        Random::seed(seed);
+        Random::cosmetic().seed(seed);
         ParticleSystem* p = add("fountain.plist");
         p->setPosition(400, 100);
         harness.step(90);
@@ -83,6 +83,29 @@ TEST_F(Particles, SameSeedSameRunOtherSeedOtherRun) {
     const std::vector<Vec2> first = run(7);
     EXPECT_EQ(run(7), first);
     EXPECT_NE(run(8), first);
+}
+
+TEST_F(Particles, EffectsDrawNothingFromTheGameStreamAndOneSeedEachFromTheCosmeticOne) {
+    // Whatever a file asks for, making a system takes one cosmetic draw and running it none:
+    // retuning an effect shifts neither stream.
+    auto run = [&](const char* file) {
+        Random::seed(5);
+        Random::cosmetic().seed(6);
+        ParticleSystem* p = add(file);
+        harness.step(90);
+        const Random::State after = Random::save();
+        p->removeFromParent();
+        return after;
+    };
+    const Random::State fountain = run("fountain.plist");
+    EXPECT_EQ(run("burst.plist"), fountain);
+    EXPECT_EQ(run("ring.plist"), fountain);
+    Rand48 cosmetic;
+    cosmetic.seed(6);
+    cosmetic.nextInt31();
+    Rand48 game;
+    game.seed(5);
+    EXPECT_EQ(fountain, (Random::State{game.state(), cosmetic.state()}));
 }
 
 TEST_F(Particles, FinishedSystemStaysInTheTreeAndShowingItDoesNotRestartIt) {
@@ -108,14 +131,14 @@ TEST_F(Particles, FinishedSystemStaysInTheTreeAndShowingItDoesNotRestartIt) {
 }
 
 TEST_F(Particles, HiddenSystemDrawsNothingButMatchesAVisibleTwin) {
-    Random::seed(3);
+    Random::cosmetic().seed(3);
     ParticleSystem* shown = add("fountain.plist");
     harness.step(40);
     const size_t shownCount = shown->getParticleCount();
     const std::vector<Vec2> shownCentres = centres();
     shown->removeFromParent();
     harness.step();
-    Random::seed(3);
+    Random::cosmetic().seed(3);
     ParticleSystem* hidden = add("fountain.plist");
     hidden->setVisible(false);
     harness.step(40);
