@@ -29,8 +29,6 @@ public:
     static double nextMinus1To1();
     /// The game stream's raw 48-bit state, for determinism checks.
     static uint64_t state();
-    /// Back to the state of a process that never seeded.
-    static void reset();
 
     /// The stream of purely visual randomness.
     static Rand48& cosmetic();

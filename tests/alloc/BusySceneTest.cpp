@@ -26,9 +26,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/MusicPlay.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -174,9 +174,11 @@ private:
     int frame_ = 0;
 };
 
-class BusyScene : public ::testing::Test {
+class BusyScene : public GameTest {
 protected:
     void SetUp() override {
+        // A device that keeps no record of the calls, as headless runs use: the record's lines
+        // would be allocations of the test's own.
         auto audio = std::make_unique<SilentAudio>(false);
         audio_ = audio.get();
         Services::setAudio(std::move(audio));
@@ -185,13 +187,6 @@ protected:
             ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(std::string("armature/") +
                                                                                 name + ".ExportJson"));
         }
-    }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        ArmatureDataManager::getInstance()->removeAll();
-        SpriteFrameCache::instance().removeAll();
-        TextureCache::instance().removeAll();
-        Services::reset();
     }
 
     TestHarness harness;
