@@ -52,9 +52,16 @@ std::string findAssets(const std::string& requested) {
     return STONEWAKE_SOURCE_ASSETS;
 }
 
-/// --dump-store: every key as one JSON line.
-void dumpStore() {
-    for (const eng::KeyValueStore::Entry& e : eng::Services::store().entries()) {
+/// --dump-store: every key as one JSON line. The store is only read: a damaged or locked file
+/// stays exactly as it is, and one that cannot be read is said so (status 1).
+int dumpStore(const std::string& path) {
+    std::string error;
+    std::unique_ptr<eng::KeyValueStore> store = eng::openSqliteStoreReadOnly(path, error);
+    if (!store) {
+        std::fprintf(stderr, "stonewake: --dump-store: cannot read %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    for (const eng::KeyValueStore::Entry& e : store->entries()) {
         nlohmann::json line;
         line["key"] = e.key;
         if (e.intValue) {
@@ -64,6 +71,7 @@ void dumpStore() {
         }
         std::puts(line.dump().c_str());
     }
+    return 0;
 }
 
 } // namespace
@@ -85,6 +93,9 @@ int main(int argc, char** argv) {
     eng::catchTerminationSignals();
 
     const std::string dataDir = cl.dataDir.empty() ? CommandLine::defaultDataDir() : cl.dataDir;
+    if (cl.dumpStore) {
+        return dumpStore(dataDir + "/progress.db");
+    }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -105,10 +116,6 @@ int main(int argc, char** argv) {
     }
 
     eng::Services::setStore(eng::openSqliteStore(dataDir + "/progress.db"));
-    if (cl.dumpStore) {
-        dumpStore();
-        return 0;
-    }
 
     bool headless = cl.run.headless;
     if (!headless && !eng::hasDisplay()) {

@@ -21,8 +21,9 @@ public:
     virtual ~KeyValueStore() = default;
 
     /// A key holds one value: setting an integer replaces a text under the key and the other
-    /// way round. getInt of a text reads it as atoi does; getText of an integer gives its
-    /// decimal text; a missing key gives the default.
+    /// way round. getInt of a text gives the default (and logs it: an integer key never holds a
+    /// text the game wrote); getText of an integer gives its decimal text; a missing key gives
+    /// the default.
     virtual int getInt(const std::string& key, int defaultValue) = 0;
     virtual std::string getText(const std::string& key, const std::string& defaultValue) = 0;
     virtual void setInt(const std::string& key, int value) = 0;
@@ -43,9 +44,15 @@ public:
     virtual std::vector<Entry> entries() = 0;
 };
 
-/// Opens (or creates) the SQLite store at path. A file that cannot be opened or fails its
-/// integrity check is logged, renamed aside (never deleted) and replaced by a fresh store.
+/// Opens (or creates) the SQLite store at path. A file that SQLite calls no database or damaged
+/// (or that fails its integrity check) is logged, renamed aside (never deleted) and replaced by
+/// a fresh store. Any other failure (a lock another process holds past a short wait, no
+/// permission, an I/O error, a full disk) leaves the file exactly as it is and gives an
+/// in-memory store for this run, with one logged line; no empty file is ever left behind.
 std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path);
+/// Opens the SQLite store at path for reading only, changing nothing on disk (for inspection).
+/// Null, with the reason in error, when the file is missing, unreadable or not a sound store.
+std::unique_ptr<KeyValueStore> openSqliteStoreReadOnly(const std::string& path, std::string& error);
 std::unique_ptr<KeyValueStore> makeMemoryStore();
 
 /// RAII batch: commits on scope exit unless rollback() was called.

@@ -1,7 +1,6 @@
 #include "engine/io/MemoryStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/Value.h"
 
 namespace eng {
 
@@ -13,7 +12,8 @@ int MemoryStore::getInt(const std::string& key, int defaultValue) {
     if (const auto* i = std::get_if<int>(&it->second)) {
         return *i;
     }
-    return Value(std::get<std::string>(it->second)).asInt();
+    ENG_LOG_WARN("store: \"%s\" holds a text where a number belongs: read as %d", key.c_str(), defaultValue);
+    return defaultValue;
 }
 
 std::string MemoryStore::getText(const std::string& key, const std::string& defaultValue) {

@@ -1,12 +1,19 @@
 // The SQLite store on disk: persistence, and what becomes of a file that is no sound store.
 #include "engine/core/Log.h"
 #include "engine/io/KeyValueStore.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -39,23 +46,13 @@ std::string rawQuery(const std::string& path, const char* sql) {
     return out;
 }
 
-class ErrorLog {
-public:
-    ErrorLog() { eng::setLogSink(&ErrorLog::sink, this); }
-    ~ErrorLog() { eng::setLogSink(nullptr, nullptr); }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    static void sink(eng::LogLevel level, const char* line, void* user) {
-        if (level == eng::LogLevel::Error) {
-            static_cast<ErrorLog*>(user)->lines_.emplace_back(line);
-        }
-    }
-    std::vector<std::string> lines_;
+class SqliteStore : public GameTest {
+protected:
+    int errorsAbout(const std::string& path) const { return countLogged(eng::LogLevel::Error, path); }
+    testing_support::TempDir dir;
 };
 
-TEST(SqliteStore, ValuesSurviveReopenInWalMode) {
-    testing_support::TempDir dir;
+TEST_F(SqliteStore, ValuesSurviveReopenInWalMode) {
     const std::string path = dir.file("progress.db");
     {
         auto store = eng::openSqliteStore(path);
@@ -75,8 +72,7 @@ TEST(SqliteStore, ValuesSurviveReopenInWalMode) {
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
 }
 
-TEST(SqliteStore, WriteIsInTheFileWhileTheStoreIsOpen) {
-    testing_support::TempDir dir;
+TEST_F(SqliteStore, WriteIsInTheFileWhileTheStoreIsOpen) {
     const std::string path = dir.file("progress.db");
     auto store = eng::openSqliteStore(path);
     store->setInt("k", 5);
@@ -104,26 +100,22 @@ struct BadFile {
     std::function<void(const std::string& path)> make;
 };
 
-class SqliteBadFile : public testing::TestWithParam<BadFile> {};
+class SqliteBadFile : public GameTest, public testing::WithParamInterface<BadFile> {};
 
 TEST_P(SqliteBadFile, IsSetAsideAndReplacedByAFreshStore) {
     testing_support::TempDir dir;
     const std::string path = dir.file("progress.db");
     GetParam().make(path);
-    const bool wasFile = fs::is_regular_file(path);
-    const std::string before = wasFile ? readAll(path) : "";
-    ErrorLog log;
+    const std::string before = readAll(path);
     {
         auto store = eng::openSqliteStore(path);
         EXPECT_FALSE(store->contains("key1"));
         store->setInt("fresh", 1);
     }
-    EXPECT_FALSE(log.lines().empty());
+    EXPECT_EQ(countLogged(eng::LogLevel::Error, "set aside as " + path + ".corrupt-1"), 1);
     ASSERT_TRUE(fs::exists(path + ".corrupt-1"));
-    if (wasFile) {
-        // Compared as a whole: the bytes themselves would flood the report.
-        EXPECT_TRUE(readAll(path + ".corrupt-1") == before);
-    }
+    // Compared as a whole: the bytes themselves would flood the report.
+    EXPECT_TRUE(readAll(path + ".corrupt-1") == before);
     auto reopened = eng::openSqliteStore(path);
     EXPECT_EQ(reopened->getInt("fresh", 0), 1);
     EXPECT_FALSE(fs::exists(path + ".corrupt-2"));
@@ -155,12 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                     sqlite3_open(p.c_str(), &db);
                     sqlite3_exec(db, "CREATE TABLE kv (a, b)", nullptr, nullptr, nullptr);
                     sqlite3_close(db);
-                }},
-        BadFile{"folder_in_the_way", [](const std::string& p) { fs::create_directories(p + "/inner"); }}),
+                }}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
-TEST(SqliteStore, JournalOfABadFileNeverReachesTheFreshStore) {
-    testing_support::TempDir dir;
+TEST_F(SqliteStore, JournalOfABadFileNeverReachesTheFreshStore) {
     const std::string path = dir.file("progress.db");
     {
         // Copies taken while the store is open: recent writes are still only in the journal.
@@ -179,8 +169,7 @@ TEST(SqliteStore, JournalOfABadFileNeverReachesTheFreshStore) {
     EXPECT_EQ(eng::openSqliteStore(path)->getInt("a", 0), 1);
 }
 
-TEST(SqliteStore, EachBadFileGetsItsOwnName) {
-    testing_support::TempDir dir;
+TEST_F(SqliteStore, EachBadFileGetsItsOwnName) {
     const std::string path = dir.file("progress.db");
     for (const char* bytes : {"first bad", "second bad"}) {
         writeAll(path, std::string(bytes) + std::string(4096, '#'));
@@ -190,14 +179,210 @@ TEST(SqliteStore, EachBadFileGetsItsOwnName) {
     EXPECT_EQ(readAll(path + ".corrupt-2").substr(0, 10), "second bad");
 }
 
-TEST(SqliteStore, UnusableFolderFallsBackToMemory) {
-    testing_support::TempDir dir;
+TEST_F(SqliteStore, UnusableFolderFallsBackToMemory) {
     // The parent is a file, so nothing can be created or set aside there.
     writeAll(dir.file("file"), "x");
-    auto store = eng::openSqliteStore(dir.file("file") + "/progress.db");
+    const std::string path = dir.file("file") + "/progress.db";
+    auto store = eng::openSqliteStore(path);
     ASSERT_NE(store, nullptr);
     store->setInt("a", 2);
     EXPECT_EQ(store->getInt("a", 0), 2);
+    EXPECT_EQ(errorsAbout(path), 1);
 }
+
+// ---- Sound files that cannot be used right now ----
+
+// A store of ours with the player's values in it, closed.
+void makeSoundStore(const std::string& path) {
+    auto store = eng::openSqliteStore(path);
+    store->setInt("uid", 42);
+    store->setInt("HEROLV", 9);
+}
+
+// Holds the database's lock the way another process writing in exclusive mode does.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE kv SET value = value;",
+                     nullptr, nullptr, nullptr);
+    }
+    ~LockHolder() { release(); }
+    void release() {
+        if (db_) {
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Lets no file grow by a single byte, as a full disk does.
+class NoRoom {
+public:
+    NoRoom() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoom() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+struct KeptCase {
+    const char* name;
+    bool needsPermissions; // root reads and writes whatever the file's mode says
+    // Puts the sound store at path in the situation; what it returns ends the situation.
+    std::function<std::function<void()>(const std::string& path)> make;
+};
+
+class SqliteKeptFile : public GameTest, public testing::WithParamInterface<KeptCase> {};
+
+TEST_P(SqliteKeptFile, IsLeftAsItIsAndTheRunGoesOnInMemory) {
+    if (GetParam().needsPermissions && geteuid() == 0) {
+        GTEST_SKIP() << "file modes do not bind root";
+    }
+    testing_support::TempDir dir;
+    const std::string path = dir.file("progress.db");
+    makeSoundStore(path);
+    const std::string before = readAll(path);
+    std::function<void()> lift = GetParam().make(path);
+    {
+        auto store = eng::openSqliteStore(path);
+        EXPECT_FALSE(store->contains("HEROLV"));
+        store->setInt("HEROLV", 1);
+        EXPECT_EQ(store->getInt("HEROLV", 0), 1) << "the run goes on in memory";
+    }
+    lift();
+    EXPECT_EQ(countLogged(eng::LogLevel::Error, path), 1);
+    EXPECT_EQ(countLogged(eng::LogLevel::Error, "the file is left as it is"), 1);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_TRUE(readAll(path) == before);
+    auto later = eng::openSqliteStore(path);
+    EXPECT_EQ(later->getInt("HEROLV", 0), 9);
+    EXPECT_EQ(later->getInt("uid", 0), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteKeptFile,
+    testing::Values(KeptCase{"locked_by_another_writer", false,
+                             [](const std::string& p) -> std::function<void()> {
+                                 auto lock = std::make_shared<LockHolder>(p);
+                                 return [lock] { lock->release(); };
+                             }},
+                    KeptCase{"no_room_on_the_disk", false,
+                             [](const std::string&) -> std::function<void()> {
+                                 auto full = std::make_shared<std::optional<NoRoom>>(std::in_place);
+                                 return [full] { full->reset(); };
+                             }},
+                    KeptCase{"unreadable", true,
+                             [](const std::string& p) -> std::function<void()> {
+                                 fs::permissions(p, fs::perms::none);
+                                 return [p] {
+                                     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+                                 };
+                             }},
+                    KeptCase{"read_only", true,
+                             [](const std::string& p) -> std::function<void()> {
+                                 fs::permissions(p, fs::perms::owner_read);
+                                 return [p] {
+                                     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+                                 };
+                             }}),
+    [](const testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStore, AFolderInTheWayIsNeitherMovedNorReplaced) {
+    const std::string path = dir.file("progress.db");
+    fs::create_directories(path + "/inner");
+    auto store = eng::openSqliteStore(path);
+    store->setInt("a", 1);
+    EXPECT_EQ(store->getInt("a", 0), 1);
+    EXPECT_TRUE(fs::is_directory(path + "/inner"));
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_EQ(errorsAbout(path), 1);
+}
+
+TEST_F(SqliteStore, ALockReleasedWithinTheWaitIsWaitedFor) {
+    const std::string path = dir.file("progress.db");
+    makeSoundStore(path);
+    LockHolder lock(path);
+    std::thread releaser([&lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.release();
+    });
+    auto store = eng::openSqliteStore(path);
+    releaser.join();
+    EXPECT_EQ(store->getInt("HEROLV", 0), 9);
+    store->setInt("HEROLV", 10);
+    EXPECT_EQ(eng::openSqliteStore(path)->getInt("HEROLV", 0), 10) << "a store on disk, not in memory";
+    EXPECT_EQ(errorsAbout(path), 0);
+}
+
+TEST_F(SqliteStore, AStoreThatCannotBeCreatedLeavesNoFileBehind) {
+    const std::string path = dir.file("progress.db");
+    {
+        NoRoom full;
+        auto store = eng::openSqliteStore(path);
+        store->setInt("a", 1);
+        EXPECT_EQ(store->getInt("a", 0), 1);
+    }
+    EXPECT_FALSE(fs::exists(path)) << "the next start would take an empty file for a store";
+    EXPECT_EQ(errorsAbout(path), 1);
+    EXPECT_EQ(eng::openSqliteStore(path)->getInt("a", 0), 0);
+}
+
+// ---- Files SQLite opens without a word ----
+
+struct QuietCase {
+    const char* name;
+    std::function<void(const std::string& dir, const std::string& path)> make;
+    const char* warning; // nullptr: nothing to say
+};
+
+class SqliteQuietFile : public GameTest, public testing::WithParamInterface<QuietCase> {};
+
+// A copy of a live store taken while it is open: recent writes are only in its journal.
+void copyLiveStore(const std::string& dir, const std::string& path) {
+    auto store = eng::openSqliteStore(dir + "/live.db");
+    store->setInt("recent", 1);
+    fs::copy_file(dir + "/live.db", path);
+    fs::copy_file(dir + "/live.db-wal", path + "-wal");
+}
+
+TEST_P(SqliteQuietFile, IsNamedInTheLog) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("progress.db");
+    GetParam().make(dir.path(), path);
+    clearLog();
+    auto store = eng::openSqliteStore(path);
+    store->setInt("a", 1);
+    if (GetParam().warning) {
+        EXPECT_EQ(countLogged(eng::LogLevel::Warn, GetParam().warning), 1);
+    } else {
+        EXPECT_EQ(countLogged(eng::LogLevel::Warn, path), 0);
+        EXPECT_EQ(store->getInt("recent", 0), 1) << "a sound journal is read";
+    }
+    EXPECT_EQ(eng::openSqliteStore(path)->getInt("a", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteQuietFile,
+    testing::Values(QuietCase{"empty_file", [](const std::string&, const std::string& p) { writeAll(p, ""); },
+                              "the file is empty"},
+                    QuietCase{"garbage_journal",
+                              [](const std::string&, const std::string& p) {
+                                  makeSoundStore(p);
+                                  writeAll(p + "-wal", std::string(4096, '\x33'));
+                              },
+                              "has no valid header"},
+                    QuietCase{"sound_journal", copyLiveStore, nullptr}),
+    [](const testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.name); });
 
 } // namespace

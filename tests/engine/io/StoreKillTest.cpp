@@ -149,8 +149,9 @@ TEST(SqliteStoreKilledWriter, KeepsEveryReturnedWrite) {
         }
         // The overwritten key holds the last reported value or the one written after it.
         if (lastReported > 0) {
-            const int last = store->getInt("last", -1);
-            lost += (last == lastReported || last == lastReported + 1) ? 0 : 1;
+            const std::string last = store->getText("last", "");
+            lost +=
+                (last == std::to_string(lastReported) || last == std::to_string(lastReported + 1)) ? 0 : 1;
         }
         // An unreported batch is whole or absent.
         const int after = reports.empty() ? nextStep : reports.back().step + 1;

@@ -1,5 +1,6 @@
 // Behaviour every store backend shares: values, replacement, removal, order, batches.
 #include "engine/io/KeyValueStore.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ struct Backend {
     std::function<std::unique_ptr<eng::KeyValueStore>(const std::string& dir)> open;
 };
 
-class StoreContract : public testing::TestWithParam<Backend> {
+class StoreContract : public GameTest, public testing::WithParamInterface<Backend> {
 protected:
     std::unique_ptr<eng::KeyValueStore> open() { return GetParam().open(dir_.path()); }
     testing_support::TempDir dir_;
@@ -30,11 +31,15 @@ TEST_P(StoreContract, KeyHoldsOneValueAndConvertsOnRead) {
     store->setInt("k", 17);
     EXPECT_EQ(store->getInt("k", 0), 17);
     EXPECT_EQ(store->getText("k", ""), "17");
-    store->setText("k", "42abc");
-    EXPECT_EQ(store->getText("k", ""), "42abc");
-    EXPECT_EQ(store->getInt("k", 0), 42);
-    store->setText("k", "words");
-    EXPECT_EQ(store->getInt("k", 9), 0);
+    // A text where a number belongs reads as the caller's default, whatever it looks like.
+    for (const char* text : {"42abc", "words", "12", ""}) {
+        SCOPED_TRACE(text);
+        store->setText("k", text);
+        EXPECT_EQ(store->getText("k", "?"), text);
+        clearLog();
+        EXPECT_EQ(store->getInt("k", 9), 9);
+        EXPECT_EQ(countLogged(eng::LogLevel::Warn, "\"k\" holds a text"), 1);
+    }
     store->setInt("k", -3);
     auto entries = store->entries();
     ASSERT_EQ(entries.size(), 1u);

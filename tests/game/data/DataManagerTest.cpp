@@ -81,6 +81,25 @@ struct KeyCase {
     const int* variable;
 };
 
+TEST_F(DataManagerTest, ATextInAnIntegerKeyLoadsAsTheKeysDefault) {
+    const DefaultCase cases[] = {
+        {"HEROLV", &heroLv, 1},
+        {"HEROJINBI", &heroJinbi, 10000},
+        {"DAOJU_ACTIVE", &heroDaoJuType, kDaoJuNone},
+        {"BING3_JIHUO", &bing3_jihuo, 1},
+        {"HERO_UP_SKIN1_COUNT", &HeroUpSkinData[0].count, 1},
+    };
+    for (const DefaultCase& c : cases) {
+        store().setText(c.name, "lots");
+    }
+    DataManager::loadingLocalData();
+    for (const DefaultCase& c : cases) {
+        EXPECT_EQ(*c.variable, c.expected) << c.name;
+        EXPECT_EQ(countLogged(eng::LogLevel::Warn, std::string("\"") + c.name + "\" holds a text"), 1)
+            << c.name;
+    }
+}
+
 TEST_F(DataManagerTest, LoadingReadsEveryKeyIntoItsVariable) {
     const KeyCase cases[] = {
         {"HEROLV", &heroLv},
