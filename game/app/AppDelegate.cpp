@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "game/app/SplashScene.h"
+#include "game/data/NetworkHelper.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Scene* title = SplashScene::scene();
@@ -27,5 +28,8 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    // Exchanges still in flight are waited for on the way out; a download among them must not
+    // land over what the exit saved.
+    NetworkHelper::leave();
     eng::Services::audio().shutdown();
 }

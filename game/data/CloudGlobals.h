@@ -17,6 +17,12 @@ struct CloudGlobals {
     int logout = 0;
     /// How long one cloud exchange may take in all, in milliseconds.
     long cloudTimeoutMs = kCloudTimeoutMs;
+    /// The account whose cloud document this process has applied (downloaded, or delivered by a
+    /// fresh login); 0 for none. Only this account's progress is uploaded: before its document
+    /// has arrived, the local store is not the account's and would overwrite it.
+    int syncedUid = 0;
+    /// The application is ending: a download that completes now is dropped, not applied.
+    bool leaving = false;
 };
 
 extern CloudGlobals g_cloud;

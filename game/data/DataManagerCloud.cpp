@@ -19,6 +19,7 @@ constexpr const char* kDownloadFailedToast = "获取游戏数据失败，请检�
 
 void failDownload() {
     loginUid = 0;
+    g_cloud.syncedUid = 0;
     eng::Services::store().remove("uid");
     JavaCall::androidToast(kDownloadFailedToast);
 }
@@ -38,11 +39,23 @@ bool applyDocument(const std::string& text) {
     return true;
 }
 
+// The login is settled on the local progress, with the account's document applied to it or not.
+void settleLogin() {
+    DataManager::loadingLocalData();
+    loginResult = 1;
+    // Without an account there is no id to keep; a stored one is left alone.
+    if (loginUid >= 1) {
+        eng::Services::store().setInt("uid", loginUid);
+    }
+}
+
 } // namespace
 
 void DataManager::fetchGameData() {
     if (!NetworkHelper::getGameData(&DataManager::onGetDataComplete)) {
-        onGetDataComplete(RequestResult::Success, "");
+        // No request can be made: the title goes on with the local progress, which has not met
+        // the account's document, so nothing is uploaded over that document either.
+        settleLogin();
     }
 }
 
@@ -51,12 +64,8 @@ void DataManager::onGetDataComplete(RequestResult result, const std::string& tex
         failDownload();
         return;
     }
-    loadingLocalData();
-    loginResult = 1;
-    // Without an account there is no id to keep; a stored one is left alone.
-    if (loginUid >= 1) {
-        eng::Services::store().setInt("uid", loginUid);
-    }
+    settleLogin();
+    g_cloud.syncedUid = loginUid >= 1 ? loginUid : 0;
 }
 
 void DataManager::setUid(int uid) {
@@ -84,6 +93,7 @@ void DataManager::clearUserInfo() {
     // A new account starts on the map's first visit, outside any battle.
     fightUIReady = false;
     loginUid = 0;
+    g_cloud.syncedUid = 0;
     flashScene = -1;
     currentLevel = -1;
     fromFightScene = 0;

@@ -1,5 +1,6 @@
 #include "game/data/NetworkHelper.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
@@ -98,6 +99,10 @@ void NetworkHelper::postGameData(const Handler& handler) {
     if (uid == 0 || baseUrl.empty()) {
         return;
     }
+    if (uid != g_cloud.syncedUid) {
+        ENG_LOG_INFO("cloud: no upload before the account's document has been applied");
+        return;
+    }
     eng::HttpClient::Request request =
         cloudRequest(eng::HttpClient::Method::Post, baseUrl + "api/player/kv/update");
     request.headers.push_back("Content-Type: application/json; charset=utf-8");
@@ -107,7 +112,16 @@ void NetworkHelper::postGameData(const Handler& handler) {
     });
 }
 
+void NetworkHelper::leave() {
+    g_cloud.leaving = true;
+}
+
 void NetworkHelper::onGetCompleted(const eng::HttpClient::Response& response, const Handler& handler) {
+    // Applied now, the document would overwrite what the exit has just saved.
+    if (g_cloud.leaving || eng::Director::getInstance()->isEnding()) {
+        ENG_LOG_INFO("cloud: the download completed after the exit began: dropped");
+        return;
+    }
     std::string document;
     const bool readable = response.ok && readQueryReply(response.body, document);
     if (!handler) {

@@ -21,7 +21,10 @@ public:
     static bool getGameData(Handler handler);
     /// Uploads the document built from the store; the reply is dropped and the handler never
     /// called (a failed upload is healed by the next one, which sends everything again).
+    /// Nothing is sent for an account whose document this process has not applied yet.
     static void postGameData(const Handler& handler = {});
+    /// The application is ending: downloads that complete from now on are dropped.
+    static void leave();
     static void onGetCompleted(const eng::HttpClient::Response& response, const Handler& handler);
     static void onPostCompleted(const eng::HttpClient::Response& response, const Handler& handler);
 };

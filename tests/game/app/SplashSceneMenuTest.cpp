@@ -2,6 +2,7 @@
 // question, the start button's three roads, the logout report and saving when the application
 // goes to the background.
 #include "TitleTest.h"
+#include "game/data/DataManager.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/KeyCodes.h"
@@ -246,7 +247,7 @@ TEST_F(SplashMenuTest, TheExitQuestionSavesUploadsAndExitsOnlyWhenConfirmed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openMenu();
-        store().setInt("uid", 42);
+        DataManager::loginSuccess(42, "");
         baseUrl = "http://cloud.test/";
         heroJinbi = 4321;
         heroExp = 17;

@@ -94,6 +94,42 @@ TEST_F(CloudSyncFlowTest, ADownloadReplacesTheKeysItCarriesAndReloadsTheProgress
     EXPECT_TRUE(host_.toasts.empty());
 }
 
+TEST_F(CloudSyncFlowTest, NothingIsUploadedForAnAccountBeforeItsDocumentHasBeenApplied) {
+    scripted().scriptOk(queryReply(otherDevicesDocument()));
+    loginUid = 42;
+    DataManager::fetchGameData(); // the service is slow: the reply waits for a later frame
+    NetworkHelper::postGameData();
+    EXPECT_EQ(scripted().requests().size(), 1u) << "the download only";
+
+    eng::FrameTasks::runPending();
+    ASSERT_EQ(loginResult, 1);
+    NetworkHelper::postGameData();
+    ASSERT_EQ(scripted().requests().size(), 2u);
+    EXPECT_EQ(
+        json::parse(json::parse(scripted().requests()[1].body).at("value").get<std::string>()).at("heroLv"),
+        3)
+        << "what goes up is the account's document, applied";
+}
+
+TEST_F(CloudSyncFlowTest, AFailedDownloadNeverLetsTheLocalProgressUp) {
+    scripted().script({false, 0, "", "timed out"});
+    startWithAccount();
+    store().setInt("uid", 42); // whatever brings the id back, the document never arrived
+    NetworkHelper::postGameData();
+    EXPECT_EQ(scripted().requests().size(), 1u);
+}
+
+TEST_F(CloudSyncFlowTest, ADownloadThatCompletesAfterTheExitBeganIsDropped) {
+    scripted().scriptOk(queryReply(otherDevicesDocument()));
+    loginUid = 42;
+    DataManager::fetchGameData();
+    const Snapshot saved = snapshot();
+    NetworkHelper::leave();
+    eng::FrameTasks::runPending();
+    EXPECT_EQ(snapshot(), saved);
+    EXPECT_EQ(loginResult, 0);
+}
+
 TEST_F(CloudSyncFlowTest, AnAccountWithoutADocumentKeepsTheLocalProgress) {
     for (const char* reply :
          {R"({"code":200,"data":null})", R"({"code":200,"data":{}})", R"({"code":200})"}) {
@@ -286,6 +322,7 @@ void CloudServerSyncTest::download() {
 
 TEST_F(CloudServerSyncTest, AnUploadFromOneDeviceIsDownloadedOnAnother) {
     playSomeProgress();
+    DataManager::loginSuccess(42, ""); // a fresh login: the local progress becomes the account's
     NetworkHelper::postGameData();
     ASSERT_TRUE(pumpUntil([this] { return server_->document("stonewake", 42, "user_info").has_value(); }));
 

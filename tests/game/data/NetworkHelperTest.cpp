@@ -2,6 +2,7 @@
 // expects them, when no request is made, and how every kind of reply is read.
 #include "game/data/NetworkHelper.h"
 #include "CloudSyncTest.h"
+#include "game/data/DataManager.h"
 #include "game/data/GameData.h"
 
 #include <optional>
@@ -67,6 +68,7 @@ TEST_F(NetworkHelperTest, DownloadIsOneGetOfTheAccountsDocument) {
 }
 
 TEST_F(NetworkHelperTest, UploadIsOnePostOfTheStoredDocumentAndItsReplyIsDropped) {
+    DataManager::loginSuccess(42, "");
     store().setInt("HEROLV", 7);
     scripted().scriptOk(R"({"code":200})");
     bool called = false;
