@@ -4,7 +4,17 @@
 // assignment that cannot forget one; the names the code uses are references into it.
 #pragma once
 
+class BonusLayer;
+class ChangeEquip;
+class FightFailureLayer;
+class FightScene;
+class Hero;
 class MsgboxLayer;
+class PauseLayer;
+class TipsLayer;
+namespace eng {
+class Scene;
+}
 
 constexpr int kBaoWuKinds = 7;
 
@@ -36,6 +46,44 @@ struct BattleGlobals {
     int jinbiInTask = 0;
     /// Treasure kinds 1 to 7 found in this battle.
     int getBaoWuData[kBaoWuKinds] = {};
+
+    /// Root scene of the running battle (FightScene::parentScene); every battle layer and popup
+    /// is its child.
+    eng::Scene* parentScene = nullptr;
+    /// The running battle.
+    FightScene* pFightScene = nullptr;
+    /// Scene 0..5 and task 0..7 of the battle.
+    int sceneid = 0;
+    int taskid = 0;
+    /// The battle's hero.
+    Hero* hero = nullptr;
+    /// Frames since the battle's init.
+    int gameTickCounter = 0;
+    /// The open loading tips, pause popup, equipment popup, victory and defeat screens.
+    TipsLayer* pTipsLayer = nullptr;
+    PauseLayer* pPauseLayer = nullptr;
+    ChangeEquip* pChangeEquip = nullptr;
+    BonusLayer* pBonusLayer = nullptr;
+    FightFailureLayer* pFightFailureLayer = nullptr;
+    /// 1 while the victory screen is open; the screen sets 0 when it closes.
+    int bonusResult = 0;
+    /// Kills, and frames spent with the fight running, in this battle.
+    int guankaKillCount = 0;
+    int guankaPassTime = 0;
+    /// Bosses and agents killed in this battle.
+    int killBossCount = 0;
+    int killAgentCount = 0;
+    /// Full passes through the 48 tasks of the current treasure hunt.
+    int xunbaoRound = 0;
+    /// The choice made in the equipment popup.
+    int msgResult2 = 0;
+    /// The level number the analytics calls report.
+    int uploadPointLevel = 0;
+    /// Tags shells and their trails.
+    int gameCounter = 0;
+    /// Agents on the field; agents that reached the enemy gate.
+    int agentLiveCount = 0;
+    int agentShengLiCount = 0;
 };
 
 extern BattleGlobals g_battle;
@@ -53,5 +101,26 @@ inline int (&renwu_win)[2] = g_battle.renwu_win;
 inline int& guankaExp = g_battle.guankaExp;
 inline int& jinbiInTask = g_battle.jinbiInTask;
 inline int (&getBaoWuData)[kBaoWuKinds] = g_battle.getBaoWuData;
+inline FightScene*& pFightScene = g_battle.pFightScene;
+inline int& sceneid = g_battle.sceneid;
+inline int& taskid = g_battle.taskid;
+inline Hero*& hero = g_battle.hero;
+inline int& gameTickCounter = g_battle.gameTickCounter;
+inline TipsLayer*& pTipsLayer = g_battle.pTipsLayer;
+inline PauseLayer*& pPauseLayer = g_battle.pPauseLayer;
+inline ChangeEquip*& pChangeEquip = g_battle.pChangeEquip;
+inline BonusLayer*& pBonusLayer = g_battle.pBonusLayer;
+inline FightFailureLayer*& pFightFailureLayer = g_battle.pFightFailureLayer;
+inline int& bonusResult = g_battle.bonusResult;
+inline int& guankaKillCount = g_battle.guankaKillCount;
+inline int& guankaPassTime = g_battle.guankaPassTime;
+inline int& killBossCount = g_battle.killBossCount;
+inline int& killAgentCount = g_battle.killAgentCount;
+inline int& xunbaoRound = g_battle.xunbaoRound;
+inline int& msgResult2 = g_battle.msgResult2;
+inline int& uploadPointLevel = g_battle.uploadPointLevel;
+inline int& gameCounter = g_battle.gameCounter;
+inline int& agentLiveCount = g_battle.agentLiveCount;
+inline int& agentShengLiCount = g_battle.agentShengLiCount;
 
 void resetBattleGlobals();
