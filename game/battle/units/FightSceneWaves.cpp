@@ -1,0 +1,16 @@
+// Waves of enemies, summoned troops and agents, and the two gates.
+#include "game/battle/FightScene.h"
+
+void FightScene::initEnemy() {}
+
+void FightScene::initFriend() {}
+
+void FightScene::initAgent() {}
+
+void FightScene::initChengMenWo() {}
+
+void FightScene::initChengMenDi() {}
+
+void FightScene::insertEnemyWaveCB(float) {}
+
+void FightScene::checkZhaoHuanParticle() {}

@@ -1,0 +1,95 @@
+#include "tests/support/BattleTest.h"
+
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "game/app/AppGlobals.h"
+#include "game/battle/FightScene.h"
+#include "game/data/ConfigLoader.h"
+#include "game/data/DataManager.h"
+#include "game/platform/JavaCall.h"
+
+namespace {
+
+// What the title has loaded by the time a battle can start.
+constexpr const char* kTitleSheets[] = {
+    "publish/ui/ui_start.plist",   "publish/ui/ui_supply.plist", "publish/ui/ui_tv_focus.plist",
+    "publish/ui/ui_all.plist",     "publish/ui/ui_all_2.plist",  "publish/ui/zi_jianxue.plist",
+    "publish/ui/ui_tiequan.plist", "map/sceneall.plist",         "publish/ui/ui_btn1.plist"};
+constexpr const char* kTitleArmatures[] = {
+    "armature/ani_tiequan.ExportJson",       "armature/ani_xiaoshou.ExportJson",
+    "armature/ani_tiequan_skill.ExportJson", "armature/ani_chenggong.ExportJson",
+    "armature/skillstand_fx.ExportJson",     "armature/ani_bing15.ExportJson",
+    "armature/ani_bing16.ExportJson",        "armature/ani_bing17.ExportJson",
+    "armature/ani_bing20.ExportJson",        "armature/ani_bing21.ExportJson",
+    "armature/ani_bing11.ExportJson",        "armature/ani_bing12.ExportJson",
+    "armature/ani_bing13.ExportJson",        "armature/ani_bing14.ExportJson",
+    "armature/ani_boss1.ExportJson",         "armature/ani_boss2.ExportJson",
+    "armature/ani_boss3.ExportJson"};
+
+} // namespace
+
+BattleTest::BattleTest() {
+    JavaCall::setHost(&shell);
+    ConfigLoader::loadAll();
+    eng::TextureCache::instance().setPremultipliedAlphaForNextLoads(true);
+    for (const char* sheet : kTitleSheets) {
+        eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    }
+    for (const char* file : kTitleArmatures) {
+        eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    }
+}
+
+BattleTest::~BattleTest() {
+    eng::Director::getInstance()->reset();
+    JavaCall::setHost(nullptr);
+}
+
+void BattleTest::loadProgress(const std::vector<std::pair<std::string, int>>& rows, bool tutorialsDone) {
+    if (tutorialsDone) {
+        for (const char* flag : {"TASK1_NEED_GUIDE", "TASK2_NEED_GUIDE", "TASK3_NEED_GUIDE"}) {
+            store().setInt(flag, 0);
+        }
+    }
+    for (const auto& [key, value] : rows) {
+        store().setInt(key, value);
+    }
+    DataManager::loadingLocalData();
+    heroDataLoaded = true;
+}
+
+FightScene* BattleTest::openBattle(int s, int t, int frames) {
+    if (!heroDataLoaded) {
+        loadProgress();
+    }
+    eng::Director::getInstance()->runWithScene(FightScene::scene(s, t));
+    harness.step(frames);
+    return battle();
+}
+
+FightScene* BattleTest::battle() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    return dynamic_cast<FightScene*>(scene->getChildByTag(FightScene::kLayerTag));
+}
+
+bool BattleTest::stepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) {
+            return true;
+        }
+        harness.step();
+    }
+    return done();
+}
+
+void BattleTest::leaveBattle() {
+    FightScene::toMapScene();
+    harness.step(2);
+}
