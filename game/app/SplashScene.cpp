@@ -24,6 +24,7 @@
 #include "game/app/FocusFrame.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/FightScene.h"
 #include "game/battle/MsgboxLayer.h"
 #include "game/data/CloudGlobals.h"
 #include "game/data/ConfigLoader.h"
@@ -540,8 +541,7 @@ void SplashScene::startClicked() {
     }
     UIGuideLayer::setUiGuideStage(UIGUIDE_BATTLE_PLAYED);
     DataManager::setIsXunBao(false);
-    eng::Director::getInstance()->replaceScene(
-        PlaceholderScene::scene("新手教学战斗（场景 0，任务 0）", "FightScene::scene(0, 0)"));
+    eng::Director::getInstance()->replaceScene(FightScene::scene(0, 0));
 }
 
 void SplashScene::doClicked(int tag) {
@@ -584,7 +584,9 @@ void SplashScene::toMainMenuScene() {
     eng::Director::getInstance()->replaceScene(PlaceholderScene::scene("关卡地图", "MapScene::scene()"));
 }
 
-void SplashScene::savingHeroData() {
+namespace {
+
+void writeHeroKeys(bool withSoundSwitch) {
     if (!heroDataLoaded) {
         return;
     }
@@ -594,7 +596,19 @@ void SplashScene::savingHeroData() {
     store.setInt("HEROEXP", heroExp);
     store.setInt("HEROXUEPING", heroXueping);
     store.setInt("HEROJINBI", heroJinbi);
-    store.setInt("CAN_PLAYSOUND", canPlaySound);
+    if (withSoundSwitch) {
+        store.setInt("CAN_PLAYSOUND", canPlaySound);
+    }
+}
+
+} // namespace
+
+void SplashScene::savingHeroData() {
+    writeHeroKeys(true);
+}
+
+void SplashScene::savingHeroKeys() {
+    writeHeroKeys(false);
 }
 
 std::string SplashScene::getToday() {

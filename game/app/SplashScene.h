@@ -52,6 +52,8 @@ public:
     /// Writes level, experience, blood bottles, gold and the sound switch to the store, once
     /// the progress has been read this process (before that they are defaults, not progress).
     static void savingHeroData();
+    /// The same without the sound switch: what a battle writes as it ends, before its upload.
+    static void savingHeroKeys();
     static std::string getToday();
     void loadingMusicData();
     void loadingSaveData();

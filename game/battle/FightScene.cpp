@@ -7,13 +7,12 @@
 #include "engine/core/InitOrNull.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Services.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/SceneReader.h"
 #include "game/app/AppGlobals.h"
 #include "game/app/PlaceholderScene.h"
+#include "game/app/SplashScene.h"
 #include "game/battle/ChangeEquip.h"
 #include "game/battle/ControlLayer.h"
 #include "game/battle/TipsLayer.h"
@@ -49,20 +48,6 @@ bool isSecondTutorial(bool xunBao) {
 }
 bool isThirdTutorial(bool xunBao) {
     return sceneid == 0 && taskid == 1 && task3_need_guide == 1 && !xunBao;
-}
-
-/// The hero's four keys that only the confirmed exits used to write; written before the
-/// upload, so a battle's gold and experience survive the app being killed afterwards.
-void saveHeroKeys() {
-    if (!heroDataLoaded) {
-        return;
-    }
-    eng::KeyValueStore& store = eng::Services::store();
-    eng::StoreBatch batch(store);
-    store.setInt("HEROLV", heroLv);
-    store.setInt("HEROEXP", heroExp);
-    store.setInt("HEROXUEPING", heroXueping);
-    store.setInt("HEROJINBI", heroJinbi);
 }
 
 } // namespace
@@ -407,14 +392,7 @@ void FightScene::gamePause() {
     pauseBullet();
     pauseBulletParticle();
     touchLock();
-    for (const std::vector<Enemy*>* units : {&enemies, &friends}) {
-        for (Enemy* unit : *units) {
-            if (unit->bodyAnimation) {
-                unit->bodyAnimation->pause();
-            }
-            unit->paused = true;
-        }
-    }
+    setUnitsPaused(true);
 }
 
 void FightScene::gameResume() {
@@ -425,12 +403,20 @@ void FightScene::gameResume() {
     resumeBullet();
     resumeBulletParticle();
     touchUnLock();
+    setUnitsPaused(false);
+}
+
+void FightScene::setUnitsPaused(bool paused) {
     for (const std::vector<Enemy*>* units : {&enemies, &friends}) {
         for (Enemy* unit : *units) {
             if (unit->bodyAnimation) {
-                unit->bodyAnimation->resume();
+                if (paused) {
+                    unit->bodyAnimation->pause();
+                } else {
+                    unit->bodyAnimation->resume();
+                }
             }
-            unit->paused = false;
+            unit->paused = paused;
         }
     }
 }
@@ -461,7 +447,9 @@ FightScene::~FightScene() {
         inFightScene -= 1;
     }
     unloadResource();
-    saveHeroKeys();
+    // Gold and experience picked up in the battle reach the store before the upload reads it,
+    // and survive the app being killed afterwards.
+    SplashScene::savingHeroKeys();
     NetworkHelper::postGameData();
     for (std::vector<Enemy*>* units : {&enemies, &friends}) {
         for (Enemy* unit : *units) {

@@ -288,6 +288,7 @@ protected:
 
 private:
     void regenerateHero();
+    void setUnitsPaused(bool paused);
     enum CameraAction { kShakeRight, kShakeDown, kShakeBig, kZoomIn, kZoomOut, kCameraActions };
     void runCameraAction(int which);
     void releaseCameraActions();

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/PlaceholderScene.h"
+#include "game/battle/FightScene.h"
 #include "game/battle/MsgboxLayer.h"
 #include "game/rewards/HelpLayer.h"
 #include "game/rewards/UIGuideLayer.h"
@@ -56,8 +57,12 @@ protected:
         return static_cast<int>(std::count(audio().calls().begin(), audio().calls().end(), call));
     }
     /// The screen the start button opened: the name its placeholder gives, or "" for none.
+    /// The screen the title led to: a stand-in's name, or the battle it opened.
     static std::string placeholderShown() {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        if (scene && dynamic_cast<FightScene*>(scene->getChildByTag(FightScene::kLayerTag))) {
+            return "FightScene::scene(" + std::to_string(sceneid) + ", " + std::to_string(taskid) + ")";
+        }
         auto* p = scene && !scene->getChildren().empty()
                       ? dynamic_cast<PlaceholderScene*>(scene->getChildren().front())
                       : nullptr;

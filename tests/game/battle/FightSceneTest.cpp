@@ -315,6 +315,7 @@ TEST_F(FightSceneTest, LeavingClearsEveryProcessWidePointerAndWritesTheHeroBefor
     eng::ScriptedHttpClient& http = scriptedHttp();
     loadProgress({{"uid", 42}});
     baseUrl = "http://cloud.test/";
+    g_cloud.syncedUid = 42; // the account's document was applied at the title
     FightScene* b = openBattle(1, 3, 12);
     ASSERT_NE(b, nullptr);
     heroExp = 777;
