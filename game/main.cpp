@@ -17,6 +17,7 @@
 #include "game/app/AppGlobals.h"
 #include "game/app/CommandLine.h"
 #include "game/app/DrainingHttpClient.h"
+#include "game/app/RunCapture.h"
 #include "game/platform/DesktopHost.h"
 
 #include <nlohmann/json.hpp>
@@ -116,6 +117,11 @@ int main(int argc, char** argv) {
     }
 
     eng::Services::setStore(eng::openSqliteStore(dataDir + "/progress.db"));
+    RunCapture capture(cl);
+    if (!capture.begin(error)) {
+        std::fprintf(stderr, "stonewake: %s\n", error.c_str());
+        return 2;
+    }
 
     bool headless = cl.run.headless;
     if (!headless && !eng::hasDisplay()) {
@@ -131,7 +137,7 @@ int main(int argc, char** argv) {
     eng::Services::setAudio(platform->isHeadless() ? eng::makeSilentAudio(false) : eng::makeMixerAudio());
     auto http = std::make_unique<DrainingHttpClient>(eng::makeCurlHttpClient());
     DrainingHttpClient* httpClient = http.get();
-    eng::Services::setHttp(std::move(http));
+    eng::Services::setHttp(capture.gameHttp(std::move(http)));
     int status = 0;
     {
         // What the Android shell does (login, toasts, settings, analytics, exit) on this machine.
@@ -139,6 +145,8 @@ int main(int argc, char** argv) {
         hostConfig.dataDir = dataDir;
         hostConfig.cloudUrl = cl.cloud;
         hostConfig.slowDevice = cl.slowDevice;
+        hostConfig.reportsFromScript = capture.replaying();
+        hostConfig.http = httpClient;
         if (cl.login) {
             hostConfig.loginUid = static_cast<int>(*cl.login);
         }
@@ -150,6 +158,7 @@ int main(int argc, char** argv) {
 
         eng::RunOptions run = cl.run;
         run.headless = platform->isHeadless();
+        capture.configure(run);
         AppDelegate app;
         status = eng::AppRunner::run(app, *platform, run);
         if (!httpClient->drain(kExitUploadWaitMs)) {

@@ -39,6 +39,7 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
             ENG_LOG_ERROR("%s", error.c_str());
             return 2; // a script that cannot be read is a bad command line, not a failed run
         }
+        script.setSinks(options.scriptSinks);
         scripted = true;
     }
     director.setLifecycleHandlers([&app] { app.applicationDidEnterBackground(); },
@@ -123,6 +124,9 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
         }
         director.buildDrawList(renderer);
         platform.present(renderer);
+    }
+    if (options.atEnd) {
+        options.atEnd();
     }
     app.applicationWillTerminate();
     director.reset();

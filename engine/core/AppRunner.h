@@ -5,6 +5,9 @@
 // sends the application to the background before it ends.
 #pragma once
 
+#include "engine/core/InputScript.h"
+
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,9 @@ struct RunOptions {
     std::string inputScript;
     bool exitAtEnd = false;
     std::vector<std::pair<long, std::string>> screenshots; // frame (0-based) → PNG path
+    InputScript::Sinks scriptSinks; // where the script's host reports and HTTP completions go
+    /// Called once the last frame has run, before the application is told it terminates.
+    std::function<void()> atEnd;
 };
 
 /// Parses "FRAME:FILE.png"; false on anything else.

@@ -79,6 +79,10 @@ void Director::setInputInterceptor(std::function<bool(const InputEvent&)> interc
     interceptor_ = std::move(interceptor);
 }
 
+void Director::setInputObserver(std::function<void(const InputEvent&)> observer) {
+    observer_ = std::move(observer);
+}
+
 void Director::queueKey(int keyCode, bool pressed) {
     input_.push_back({pressed ? InputEvent::Type::KeyPressed : InputEvent::Type::KeyReleased,
                       keyCode,
@@ -97,6 +101,9 @@ void Director::dispatchInput() {
     dispatching_.swap(input_);
     EventDispatcher& dispatcher = EventDispatcher::instance();
     for (const InputEvent& e : dispatching_) {
+        if (observer_) {
+            observer_(e);
+        }
         if (interceptor_ && interceptor_(e)) {
             continue;
         }
@@ -274,6 +281,7 @@ void Director::reset() {
     hasPendingTop_ = hasPendingBottom_ = false;
     setOverlay(nullptr);
     interceptor_ = nullptr;
+    observer_ = nullptr;
     onBackground_ = onForeground_ = nullptr;
     input_.clear();
     EventDispatcher::instance().reset();

@@ -65,6 +65,8 @@ public:
     void setOverlay(Node* overlay);
     /// Sees every input event first; returning true keeps it from the game (an open host panel).
     void setInputInterceptor(std::function<bool(const InputEvent&)> interceptor);
+    /// Hears every input event as it is dispatched, before the interceptor (the run recorder).
+    void setInputObserver(std::function<void(const InputEvent&)> observer);
 
     void queueKey(int keyCode, bool pressed);
     void queueTouch(int touchId, EventDispatcher::TouchPhase phase, Vec2 designPoint);
@@ -108,6 +110,7 @@ private:
     Node* overlay_ = nullptr;
     TransitionScene* finishedTransition_ = nullptr;
     std::function<bool(const InputEvent&)> interceptor_;
+    std::function<void(const InputEvent&)> observer_;
     std::function<void()> onBackground_, onForeground_;
     std::vector<InputEvent> input_;
     std::vector<InputEvent> dispatching_;

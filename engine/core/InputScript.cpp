@@ -6,6 +6,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace eng {
@@ -22,6 +24,29 @@ bool parseFrame(const std::string& word, bool& relative, long& frame) {
     }
     frame = std::stol(digits);
     return true;
+}
+
+bool parseNumber(const std::string& word, long& out, size_t maxDigits) {
+    const size_t start = !word.empty() && word[0] == '-' ? 1 : 0;
+    if (word.size() == start || word.size() - start > maxDigits ||
+        word.find_first_not_of("0123456789", start) != std::string::npos) {
+        return false;
+    }
+    out = std::stol(word);
+    return true;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
 }
 
 Node* findIn(Node* root, const std::string& name) {
@@ -108,16 +133,22 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 return bad("expected: FRAME key press|release|tap CODE");
             }
             line.code = std::stoi(w[3]);
-        } else if (w.size() == 5 && w[1] == "touch") {
+        } else if ((w.size() == 5 || w.size() == 6) && w[1] == "touch") {
             line.kind = Line::Kind::Touch;
-            if (w[2] == "began") {
-                line.phase = static_cast<int>(EventDispatcher::TouchPhase::Began);
-            } else if (w[2] == "moved") {
-                line.phase = static_cast<int>(EventDispatcher::TouchPhase::Moved);
-            } else if (w[2] == "ended") {
-                line.phase = static_cast<int>(EventDispatcher::TouchPhase::Ended);
-            } else {
-                return bad("expected: FRAME touch began|moved|ended X Y");
+            static const std::pair<const char*, EventDispatcher::TouchPhase> phases[] = {
+                {"began", EventDispatcher::TouchPhase::Began},
+                {"moved", EventDispatcher::TouchPhase::Moved},
+                {"ended", EventDispatcher::TouchPhase::Ended},
+                {"cancelled", EventDispatcher::TouchPhase::Cancelled}};
+            bool found = false;
+            for (const auto& [word, phase] : phases) {
+                if (w[2] == word) {
+                    line.phase = static_cast<int>(phase);
+                    found = true;
+                }
+            }
+            if (!found) {
+                return bad("expected: FRAME touch began|moved|ended|cancelled X Y [ID]");
             }
             try {
                 line.x = std::stof(w[3]);
@@ -125,9 +156,26 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             } catch (...) {
                 return bad("bad touch coordinates");
             }
+            long id = 0;
+            if (w.size() == 6 && (!parseNumber(w[5], id, 6) || id < 0)) {
+                return bad("bad touch ID");
+            }
+            line.code = static_cast<int>(id);
         } else if (w.size() == 3 && w[1] == "tap") {
             line.kind = Line::Kind::TapWidget;
             line.name = w[2];
+        } else if (w.size() >= 3 && w[1] == "host") {
+            line.kind = Line::Kind::Host;
+            const char* why = nullptr;
+            if (!parseHost(w, line.host, why)) {
+                return bad(why);
+            }
+        } else if (w.size() >= 2 && w[1] == "http") {
+            line.kind = Line::Kind::Http;
+            const char* why = nullptr;
+            if (!parseHttp(w, line.http, why)) {
+                return bad(why);
+            }
         } else {
             return bad("unknown command");
         }
@@ -136,6 +184,100 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     next_ = 0;
     previousFrame_ = 0;
     status_ = Status::Running;
+    return true;
+}
+
+bool InputScript::parseHost(const std::vector<std::string>& w, HostReport& out, const char*& why) {
+    if (w[2] == "login" && (w.size() == 4 || w.size() == 5)) {
+        long uid = 0;
+        if (!parseNumber(w[3], uid, 10) || uid < INT32_MIN || uid > INT32_MAX) {
+            why = "bad UID";
+            return false;
+        }
+        if (w.size() == 5 && !unquote(w[4], out.document)) {
+            why = "expected a quoted DOCUMENT";
+            return false;
+        }
+        out.kind = HostReport::Kind::Login;
+        out.uid = static_cast<int>(uid);
+        return true;
+    }
+    if (w.size() == 3 && w[2] == "logout") {
+        out.kind = HostReport::Kind::Logout;
+        return true;
+    }
+    if (w.size() == 3 && w[2] == "slowdevice") {
+        out.kind = HostReport::Kind::SlowDevice;
+        return true;
+    }
+    why = "expected: FRAME host login UID [\"DOCUMENT\"] | host logout | host slowdevice";
+    return false;
+}
+
+bool InputScript::parseHttp(const std::vector<std::string>& w, HttpReply& out, const char*& why) {
+    why = "expected: FRAME http N ok|failed STATUS \"BODY\" \"ERROR\"";
+    long request = 0, status = 0;
+    if (w.size() != 7 || !parseNumber(w[2], request, 9) || request < 0 ||
+        (w[3] != "ok" && w[3] != "failed") || !parseNumber(w[4], status, 9) || !unquote(w[5], out.body) ||
+        !unquote(w[6], out.error)) {
+        return false;
+    }
+    out.request = static_cast<unsigned long>(request);
+    out.ok = w[3] == "ok";
+    out.status = status;
+    return true;
+}
+
+bool InputScript::has(Line::Kind kind) const {
+    return std::any_of(lines_.begin(), lines_.end(), [kind](const Line& l) { return l.kind == kind; });
+}
+
+bool InputScript::hasHostReports() const {
+    return has(Line::Kind::Host);
+}
+
+bool InputScript::hasHttpReplies() const {
+    return has(Line::Kind::Http);
+}
+
+std::string InputScript::quote(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7F && c != '"' && c != '#' && c != '%') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    out += '"';
+    return out;
+}
+
+bool InputScript::unquote(std::string_view word, std::string& text) {
+    if (word.size() < 2 || word.front() != '"' || word.back() != '"') {
+        return false;
+    }
+    text.clear();
+    for (size_t i = 1; i + 1 < word.size(); ++i) {
+        if (word[i] == '"') {
+            return false;
+        }
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        const int high = i + 3 < word.size() ? hexDigit(word[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(word[i + 2]) : -1;
+        if (low < 0) {
+            return false;
+        }
+        text += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
     return true;
 }
 
@@ -198,8 +340,24 @@ InputScript::Status InputScript::beforeFrame(unsigned long frame, Director& dire
             delayed_.push_back({frame + 1, false, line.code, 0, 0});
             break;
         case Line::Kind::Touch:
-            director.queueTouch(0, static_cast<Phase>(line.phase), {line.x, line.y});
+            director.queueTouch(line.code, static_cast<Phase>(line.phase), {line.x, line.y});
             break;
+        case Line::Kind::Host:
+        case Line::Kind::Http: {
+            const bool host = line.kind == Line::Kind::Host;
+            if (host ? !sinks_.hostReport : !sinks_.httpReply) {
+                if (!warnedNoSink_) {
+                    ENG_LOG_WARN("input script line %d: nothing in this run takes %s", line.lineNumber,
+                                 host ? "host reports" : "HTTP completions");
+                    warnedNoSink_ = true;
+                }
+            } else if (host) {
+                sinks_.hostReport(line.host);
+            } else {
+                sinks_.httpReply(line.http);
+            }
+            break;
+        }
         case Line::Kind::TapWidget: {
             Node* target = findTarget(director, line.name);
             if (!target) {

@@ -1,14 +1,26 @@
 // A timed input script that drives a run, one event a line:
 //   FRAME key press|release|tap CODE      (tap: press, then release one frame later)
-//   FRAME touch began|moved|ended X Y     (design coordinates)
+//   FRAME touch began|moved|ended|cancelled X Y [ID]
+//                                         (design coordinates; ID: which touch, 0 when left out)
 //   FRAME tap WIDGETNAME                  (touch began on the widget's centre, ended a frame later)
 //   wait WIDGETNAME [MAXFRAMES]           (until a node of that name is visible and takes
 //                                          touches in the running scene or the top layer)
+//   FRAME host login UID ["DOCUMENT"]     (the application shell's reports: a login with its
+//   FRAME host logout                      save document, empty when left out; a logout; a
+//   FRAME host slowdevice                  slow device)
+//   FRAME http N ok|failed STATUS "BODY" "ERROR"
+//                                         (the completion of the run's N-th HTTP request, from 0)
 // FRAME is absolute (frames count from 0) or +N, N frames after the previous line. '#' starts
-// a comment.
+// a comment. A quoted text is percent-encoded (quote()), so it holds no blank, '#' or '"'.
+//
+// A recording (RunRecorder) is such a script. Host reports and HTTP completions go to the
+// sinks before their frame runs; the sinks hand them to that frame's task point (FrameTasks),
+// the same point of the same frame where the recording saw them.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -16,9 +28,31 @@ namespace eng {
 class Director;
 class Node;
 
+/// A report of the application shell, as a script replays it.
+struct HostReport {
+    enum class Kind { Login, Logout, SlowDevice } kind = Kind::Login;
+    int uid = 0;
+    std::string document;
+};
+
+/// The completion of the run's n-th HTTP request (counting from 0), as a script replays it.
+struct HttpReply {
+    unsigned long request = 0;
+    bool ok = false;
+    long status = 0;
+    std::string body;
+    std::string error;
+};
+
 class InputScript {
 public:
     enum class Status { Running, Done, Failed };
+
+    /// Where host reports and HTTP completions go when their frame comes.
+    struct Sinks {
+        std::function<void(const HostReport&)> hostReport;
+        std::function<void(const HttpReply&)> httpReply;
+    };
 
     /// Parses the text; false with a message for the first bad line.
     bool parse(const std::string& text, std::string& error);
@@ -30,18 +64,36 @@ public:
     /// The node a wait or tap would use: visible in the tree and taking touches.
     static Node* findTarget(Director& director, const std::string& name);
 
+    void setSinks(Sinks sinks) { sinks_ = std::move(sinks); }
+    /// The script carries host reports (the shell's own reports then stay out of the run).
+    bool hasHostReports() const;
+    /// The script carries HTTP completions (the run's requests then go nowhere but to it).
+    bool hasHttpReplies() const;
+
+    /// A text as one word of a script: in double quotes, every byte but the printable ASCII
+    /// other than '"', '#' and '%' written %XX.
+    static std::string quote(std::string_view text);
+    /// The text of a quoted word; false when it is not one.
+    static bool unquote(std::string_view word, std::string& text);
+
 private:
     struct Line {
-        enum class Kind { KeyPress, KeyRelease, KeyTap, Touch, TapWidget, Wait } kind;
+        enum class Kind { KeyPress, KeyRelease, KeyTap, Touch, TapWidget, Wait, Host, Http } kind;
         bool relative = false;
         long frame = 0;
-        int code = 0;
+        int code = 0; // key code, touch id
         int phase = 0;
         float x = 0, y = 0;
         std::string name;
         long maxFrames = 1200;
         int lineNumber = 0;
+        HostReport host;
+        HttpReply http;
     };
+    /// Parses the words after FRAME of a host or http line; false with the reason.
+    static bool parseHost(const std::vector<std::string>& w, HostReport& out, const char*& why);
+    static bool parseHttp(const std::vector<std::string>& w, HttpReply& out, const char*& why);
+    bool has(Line::Kind kind) const;
     struct Delayed {
         unsigned long frame;
         bool touch;
@@ -56,6 +108,8 @@ private:
     long waitStarted_ = -1;
     Status status_ = Status::Running;
     std::string failure_;
+    Sinks sinks_;
+    bool warnedNoSink_ = false;
 };
 
 } // namespace eng

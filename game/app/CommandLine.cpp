@@ -84,6 +84,8 @@ std::string CommandLine::usage() {
            "  --today YYYYMMDD         fix the calendar date (default: today)\n"
            "  --cloud URL              the cloud service's base address (default: none, no sync)\n"
            "  --login UID              log in as this account, 1 or more (default: a guest)\n"
+           "  --record FILE            write the run down as an input script that replays it\n"
+           "  --state FILE             at the end, write the state (screen, progress, hash) as JSON\n"
            "  --dump-store             print every key of the store as JSON lines and exit\n"
            "  --slow-device            the host reports a slow device at start\n"
            "  --log-level LEVEL        error, warn, info or debug (default info)\n"
@@ -98,9 +100,14 @@ std::string CommandLine::usage() {
            "Input script, one line each ('#' starts a comment; FRAME is a frame number from 0,\n"
            "or +N for N frames after the previous line):\n"
            "  FRAME key press|release|tap CODE     tap: press, release a frame later\n"
-           "  FRAME touch began|moved|ended X Y    design coordinates, 800 x 480, y up\n"
+           "  FRAME touch began|moved|ended X Y [ID]  design coordinates, 800 x 480, y up\n"
            "  FRAME tap WIDGETNAME                 touch the centre of a visible, touchable widget\n"
            "  wait WIDGETNAME [MAXFRAMES]          until it is visible and touchable (default 1200)\n"
+           "  FRAME host login UID [\"DOCUMENT\"]    the shell's reports, as --record writes them; a\n"
+           "  FRAME host logout|slowdevice          script with any speaks for the shell\n"
+           "  FRAME http N ok|failed STATUS \"BODY\" \"ERROR\"  the reply to the game's N-th request;\n"
+           "                                       a script with host or http lines is a replay: no\n"
+           "                                       request goes out\n"
            "Key codes: left 26, right 27, up 28, down 29, confirm 164 (or 163), back 6, menu 18.\n";
 }
 
@@ -190,6 +197,14 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             login = n;
+        } else if (arg == "--record") {
+            if (!value(record)) {
+                return false;
+            }
+        } else if (arg == "--state") {
+            if (!value(statePath)) {
+                return false;
+            }
         } else if (arg == "--dump-store") {
             dumpStore = true;
         } else if (arg == "--slow-device") {

@@ -16,6 +16,8 @@ struct CommandLine {
     std::string logLevel = "info";
     std::string cloud;         // the cloud service's base address; empty: sync off
     std::optional<long> login; // the user id (1 or more) the desktop host logs in with
+    std::string record;        // --record: where the run is written down as a replayable script
+    std::string statePath;     // --state: where the state is written at the end of the run
     bool dumpStore = false;
     bool slowDevice = false;
     bool help = false;

@@ -80,12 +80,16 @@ void DesktopHost::install() {
     eng::Director* director = eng::Director::getInstance();
     director->setOverlay(overlay_);
     director->setInputInterceptor([this](const eng::Director::InputEvent& e) { return onInput(e); });
-    if (config_.slowDevice) {
+    if (config_.slowDevice && !config_.reportsFromScript) {
         Bill::setVersionLow();
     }
 }
 
 bool DesktopHost::startLogin() {
+    if (config_.reportsFromScript) {
+        ENG_LOG_INFO("host: the input script reports the login");
+        return true;
+    }
     if (!config_.loginUid) {
         ENG_LOG_INFO("host: logging in as a guest");
         JniCall::loginSuccess(0, "");
@@ -101,7 +105,8 @@ bool DesktopHost::startLogin() {
     request.url =
         baseUrl_ + "api/player/kv/query?gameId=stonewake&uid=" + std::to_string(uid) + "&key=user_info";
     std::weak_ptr<int> alive = alive_;
-    eng::Services::http().send(std::move(request), [this, alive, uid](const eng::HttpClient::Response& r) {
+    eng::HttpClient& http = config_.http ? *config_.http : eng::Services::http();
+    http.send(std::move(request), [this, alive, uid](const eng::HttpClient::Response& r) {
         if (alive.expired()) {
             return;
         }

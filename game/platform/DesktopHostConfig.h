@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+namespace eng {
+class HttpClient;
+}
+
 struct DesktopHostConfig {
     /// Where analytics.jsonl is appended.
     std::string dataDir;
@@ -15,6 +19,12 @@ struct DesktopHostConfig {
     std::optional<int> loginUid;
     /// Report a slow device at start (--slow-device).
     bool slowDevice = false;
+    /// A replayed recording reports for the shell: the host then reports nothing itself, no
+    /// login and no slow device.
+    bool reportsFromScript = false;
+    /// The host's own HTTP client (the account query), kept apart from the game's so that a
+    /// recording numbers only the game's requests; null: the game's.
+    eng::HttpClient* http = nullptr;
     std::function<void(bool fullScreen)> setFullScreen;
     std::function<void(int width, int height)> setWindowSize;
 };

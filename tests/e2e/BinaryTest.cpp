@@ -57,6 +57,7 @@ TEST(Binary, BadCommandLinesFailedScriptsAndHelpGiveTheirExitCodes) {
         {base + "--input " + dir + "/none.txt", 2},
         {base + "--input " + broken, 2},
         {base + "--screenshot 200:" + dir + "/late.png", 2},
+        {base + "--record " + dir + "/no/such/folder/run.txt", 2},
         {base + "--input " + wait, 3},
         {"--help", 0},
     };

@@ -14,8 +14,26 @@ class InputScriptTest : public GameTest {};
 
 TEST_F(InputScriptTest, RejectsMalformedLines) {
     const char* bad[] = {
-        "10 key push 6", "x key tap 6", "10 key tap six", "10 touch began 1", "10 touch pressed 1 2",
-        "wait",          "wait a 1 2",  "wait a +5",      "10 tap",           "10 jump",
+        "10 key push 6",
+        "x key tap 6",
+        "10 key tap six",
+        "10 touch began 1",
+        "10 touch pressed 1 2",
+        "10 touch began 1 2 finger",
+        "wait",
+        "wait a 1 2",
+        "wait a +5",
+        "10 tap",
+        "10 jump",
+        "10 host login",
+        "10 host login someone",
+        "10 host login 5 unquoted",
+        "10 host reboot",
+        "10 http 0 ok 200 \"body\"",
+        "10 http 0 maybe 200 \"\" \"\"",
+        "10 http first ok 200 \"\" \"\"",
+        "10 http 0 ok 200 \"%G1\" \"\"",
+        "10 http 0 ok 200 \"%4\" \"\"",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -26,8 +44,17 @@ TEST_F(InputScriptTest, RejectsMalformedLines) {
     }
     InputScript ok;
     std::string error;
-    EXPECT_TRUE(ok.parse("# comment\n\n5 key tap 164 # trailing\n+3 touch began 1.5 2\nwait btn 10\n", error))
+    EXPECT_TRUE(
+        ok.parse("# comment\n\n5 key tap 164 # trailing\n+3 touch began 1.5 2\nwait btn 10\n"
+                 "9 touch cancelled 3 4 2\n9 host login 42\n9 host login 42 \"%7B%7D\"\n10 host logout\n"
+                 "10 host slowdevice\n11 http 0 failed 0 \"\" \"timed%20out\"\n",
+                 error))
         << error;
+    EXPECT_TRUE(ok.hasHostReports());
+    EXPECT_TRUE(ok.hasHttpReplies());
+    ASSERT_TRUE(ok.parse("5 key tap 164\n", error));
+    EXPECT_FALSE(ok.hasHostReports());
+    EXPECT_FALSE(ok.hasHttpReplies());
 }
 
 TEST_F(InputScriptTest, PlaysKeysAtTheirFramesWithRelativeOffsetsAndWaits) {
@@ -77,4 +104,48 @@ TEST_F(InputScriptTest, AWaitThatTimesOutFails) {
     }
     EXPECT_EQ(status, InputScript::Status::Failed);
     EXPECT_NE(s.failure().find("nothing_here"), std::string::npos);
+}
+
+TEST_F(InputScriptTest, AQuotedTextIsOneWordThatGivesBackEveryByte) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) {
+        everyByte += static_cast<char>(b);
+    }
+    for (const std::string& text : {std::string(), std::string("{\"a\": \"b # c\"}"), everyByte}) {
+        const std::string word = InputScript::quote(text);
+        EXPECT_EQ(word.find_first_of(" \t\r\n\v\f#"), std::string::npos) << word;
+        std::string back;
+        ASSERT_TRUE(InputScript::unquote(word, back)) << word;
+        EXPECT_EQ(back, text);
+    }
+}
+
+TEST_F(InputScriptTest, HostReportsAndRepliesGoToTheirSinksBeforeTheirFrame) {
+    TestHarness h;
+    Director::getInstance()->runWithScene(Scene::create());
+    std::vector<std::string> heard;
+    unsigned long frame = 0;
+    InputScript s;
+    s.setSinks({[&](const HostReport& r) {
+                    heard.push_back(std::to_string(frame) + " host " +
+                                    std::to_string(static_cast<int>(r.kind)) + " " + std::to_string(r.uid) +
+                                    " " + r.document);
+                },
+                [&](const HttpReply& r) {
+                    heard.push_back(std::to_string(frame) + " http " + std::to_string(r.request) + " " +
+                                    (r.ok ? "ok " : "failed ") + std::to_string(r.status) + " " + r.body +
+                                    "|" + r.error);
+                }});
+    std::string error;
+    ASSERT_TRUE(s.parse("3 host login 7 \"a%20b\"\n3 http 1 ok 200 \"{}\" \"\"\n+2 host slowdevice\n"
+                        "6 http 0 failed 0 \"\" \"refused\"\n6 host logout\n",
+                        error))
+        << error;
+    for (; frame < 8; ++frame) {
+        s.beforeFrame(frame, *Director::getInstance());
+        h.step();
+    }
+    EXPECT_EQ(s.status(), InputScript::Status::Done);
+    EXPECT_EQ(heard, (std::vector<std::string>{"3 host 0 7 a b", "3 http 1 ok 200 {}|", "5 host 2 0 ",
+                                               "6 http 0 failed 0 |refused", "6 host 1 0 "}));
 }

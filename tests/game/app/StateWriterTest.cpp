@@ -1,0 +1,88 @@
+// What --state writes: the screen, its top layer and popups by class name, the progress under
+// its keys, and a hash that every part of the state moves.
+#include "game/app/StateWriter.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/io/KeyValueStore.h"
+#include "game/app/PlaceholderScene.h"
+#include "game/data/DataGlobals.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/TestHarness.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+class StateWriterTest : public GameTest {
+protected:
+    TestHarness harness;
+};
+
+TEST_F(StateWriterTest, NamesTheScreenItsTopLayerAndItsOpenPopups) {
+    eng::Scene* scene = PlaceholderScene::scene("地图", "MapScene");
+    ASSERT_NE(scene, nullptr);
+    eng::Director::getInstance()->runWithScene(scene);
+    eng::Node* screen = scene->getChildren().front();
+    eng::Layer* open = PlaceholderScene::create("帮助", "HelpLayer");
+    eng::Layer* closed = PlaceholderScene::create("提示", "MsgboxLayer");
+    closed->setVisible(false);
+    screen->addChild(open, 5);
+    screen->addChild(closed, 6);
+    screen->addChild(eng::Node::create(), 7); // not a layer: no popup
+    eng::Director::getInstance()->setTopLayer(eng::Layer::create());
+    harness.step();
+    heroJinbi = 123;
+
+    const json state = StateWriter::state();
+    EXPECT_EQ(state.at("frame"), 1);
+    EXPECT_EQ(state.at("scene"), "PlaceholderScene");
+    EXPECT_EQ(state.at("topLayer"), "eng::Layer");
+    EXPECT_EQ(state.at("popups"), json::array({"PlaceholderScene"}));
+    EXPECT_EQ(state.at("progress").at("HEROJINBI"), 123);
+    EXPECT_EQ(state.at("progress").at("GUANKASTAR572"), 0);
+    EXPECT_EQ(state.at("hash").get<std::string>().size(), 16u);
+
+    eng::Director::getInstance()->setTopLayer(nullptr);
+    harness.step();
+    EXPECT_TRUE(StateWriter::state().at("topLayer").is_null());
+}
+
+TEST_F(StateWriterTest, EveryPartOfTheStateMovesTheHash) {
+    eng::Director::getInstance()->runWithScene(PlaceholderScene::scene("地图", "MapScene"));
+    harness.step();
+    const std::string start = StateWriter::state().at("hash");
+    EXPECT_EQ(StateWriter::state().at("hash"), start) << "the same state, the same hash";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const eng::Random::State streams = eng::Random::save();
+    const Case cases[] = {
+        {"a progress value", [] { heroLv = 9; }, [] { heroLv = 0; }},
+        {"a stored value", [] { store().setInt("LOGINDATE", 20260105); },
+         [] { store().remove("LOGINDATE"); }},
+        {"a game draw", [] { eng::Random::nextInt31(); }, [&] { eng::Random::restore(streams); }},
+        {"a cosmetic draw", [] { eng::Random::cosmetic().nextInt31(); },
+         [&] { eng::Random::restore(streams); }},
+        {"the frame", [this] { harness.step(); }, [] {}},
+    };
+    std::string before = start;
+    for (const Case& c : cases) {
+        c.change();
+        const std::string changed = StateWriter::state().at("hash");
+        EXPECT_NE(changed, before) << c.what;
+        c.undo();
+        before = StateWriter::state().at("hash");
+    }
+}
+
+} // namespace
