@@ -10,6 +10,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/data/DataGlobals.h"
+#include "game/data/DataManager.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
@@ -20,6 +21,31 @@
 namespace {
 
 using nlohmann::json;
+
+/// A memory store that notes every integer key read from it.
+class ReadNotingStore : public eng::KeyValueStore {
+public:
+    int getInt(const std::string& key, int defaultValue) override {
+        read.push_back(key);
+        return inner_->getInt(key, defaultValue);
+    }
+    std::string getText(const std::string& key, const std::string& defaultValue) override {
+        return inner_->getText(key, defaultValue);
+    }
+    void setInt(const std::string& key, int value) override { inner_->setInt(key, value); }
+    void setText(const std::string& key, const std::string& value) override { inner_->setText(key, value); }
+    void remove(const std::string& key) override { inner_->remove(key); }
+    bool contains(const std::string& key) override { return inner_->contains(key); }
+    void beginBatch() override { inner_->beginBatch(); }
+    void commitBatch() override { inner_->commitBatch(); }
+    void rollbackBatch() override { inner_->rollbackBatch(); }
+    std::vector<Entry> entries() override { return inner_->entries(); }
+
+    std::vector<std::string> read;
+
+private:
+    std::unique_ptr<eng::KeyValueStore> inner_ = eng::makeMemoryStore();
+};
 
 class StateWriterTest : public GameTest {
 protected:
@@ -53,6 +79,25 @@ TEST_F(StateWriterTest, NamesTheScreenItsTopLayerAndItsOpenPopups) {
     eng::Director::getInstance()->setTopLayer(nullptr);
     harness.step();
     EXPECT_TRUE(StateWriter::state().at("topLayer").is_null());
+}
+
+TEST_F(StateWriterTest, ProgressHoldsEveryValueUnderTheKeyItIsLoadedFrom) {
+    auto noting = std::make_unique<ReadNotingStore>();
+    ReadNotingStore& store = *noting;
+    eng::Services::setStore(std::move(noting));
+    DataManager::loadingLocalData();
+    const std::vector<std::string> keys = store.read;
+    ASSERT_GT(keys.size(), 100u);
+    // A value of its own in every key: the state must show each under its key.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        store.setInt(keys[i], 1000 + static_cast<int>(i));
+    }
+    DataManager::loadingLocalData();
+    const json progress = StateWriter::state().at("progress");
+    for (size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_TRUE(progress.contains(keys[i])) << keys[i];
+        EXPECT_EQ(progress.at(keys[i]), 1000 + static_cast<int>(i)) << keys[i];
+    }
 }
 
 TEST_F(StateWriterTest, EveryPartOfTheStateMovesTheHash) {
