@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
+#include <fstream>
 
 namespace eng {
 
@@ -47,6 +48,30 @@ bool decodeImage(const uint8_t* data, size_t size, Image& out) {
     const bool ok = fromSurface(loaded, out);
     SDL_FreeSurface(loaded);
     return ok;
+}
+
+bool readImageSize(const std::string& file, int& width, int& height) {
+    // Signature, then the IHDR chunk: length, type, width and height as big-endian words.
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t head[24];
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, kSignature, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    auto word = [&](int at) {
+        return (static_cast<uint32_t>(head[at]) << 24) | (static_cast<uint32_t>(head[at + 1]) << 16) |
+               (static_cast<uint32_t>(head[at + 2]) << 8) | static_cast<uint32_t>(head[at + 3]);
+    };
+    const uint32_t w = word(16), h = word(20);
+    // The format allows 2^31 - 1; nothing we could ever decode comes near it.
+    constexpr uint32_t kMaxSide = 1u << 14;
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool loadImageFile(const std::string& path, Image& out) {

@@ -20,6 +20,9 @@ struct Image {
 /// logged error, when the file is missing or not an image.
 bool loadImageFile(const std::string& path, Image& out);
 bool decodeImage(const uint8_t* data, size_t size, Image& out);
+/// The size a PNG file (an absolute path) declares in its header, without decoding it; false
+/// when the file cannot be read or does not start as a PNG.
+bool readImageSize(const std::string& file, int& width, int& height);
 /// Writes a PNG to an absolute path.
 bool savePng(const std::string& path, const Image& image);
 

@@ -13,11 +13,10 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (Texture* t = getTexture(path)) {
         return t;
     }
-    Image image;
-    if (!loadImageFile(path, image)) {
+    Texture* t = Texture::createFromFile(path);
+    if (!t) {
         return nullptr;
     }
-    Texture* t = Texture::createFromImage(std::move(image), path);
     t->retain();
     textures_[path] = t;
     return t;

@@ -11,7 +11,8 @@ namespace eng {
 class TextureCache {
 public:
     static TextureCache& instance();
-    /// The texture of an assets file, loaded on first use; null (logged) when it cannot be read.
+    /// The texture of an assets file, made on first use (its pixels are decoded when first
+    /// drawn); null (logged) when it cannot be read.
     Texture* addImage(const std::string& path);
     Texture* getTexture(const std::string& path) const;
     void removeTexture(const std::string& path);
