@@ -344,7 +344,7 @@ public:
             const SDL_BlendMode blend =
                 b.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
             for (uint32_t i = b.firstIndex; i + 6 <= b.firstIndex + b.indexCount; i += 6) {
-                quads_.push_back(toRaw(tex, b.texture, blend, v.data() + idx[i]));
+                quads_.push_back(toRaw(tex, b.texture, blend, v.data() + b.firstVertex + idx[i]));
             }
         }
     }

@@ -1,6 +1,6 @@
 // The engine's frame cost: scene update plus draw-list build for 2,000 sprites with 200
-// running actions, and drawing 2,000 sprites through the engine versus straight SDL calls on
-// the same software surface.
+// running actions, and drawing 2,000 sprites through the engine's canvas versus straight SDL
+// calls on a software surface of the same size.
 #include "engine/core/Director.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Scene.h"
@@ -74,10 +74,10 @@ void BM_EngineDraw2000(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineDraw2000)->Unit(benchmark::kMicrosecond);
 
-// The same 2,000 rotated 16×16 quads with plain SDL calls: what the engine's drawing costs on top.
+// The same 2,000 rotated 16×16 quads with plain SDL calls on an SDL software renderer.
 void BM_RawSdlDraw2000(benchmark::State& state) {
-    SoftwareCanvas canvas;
-    SDL_Renderer* r = canvas.sdlRenderer();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 200, 100, 50, 255));
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r, pixels);
@@ -95,6 +95,8 @@ void BM_RawSdlDraw2000(benchmark::State& state) {
     }
     SDL_DestroyTexture(tex);
     SDL_FreeSurface(pixels);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
 }
 BENCHMARK(BM_RawSdlDraw2000)->Unit(benchmark::kMicrosecond);
 

@@ -164,6 +164,10 @@ private:
                 director.queueKey(code, e.type == SDL_KEYDOWN);
             }
             break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The device lost every texture: they are uploaded again on the next frame.
+            drawer_->reloadAll();
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             openController(e.cdevice.which);
             break;

@@ -1,35 +1,25 @@
-// An 800 × 480 surface in memory with SDL's software renderer on it: how frames become
-// pixels without a window (screenshots, headless runs, benchmarks).
+// An 800 × 480 frame in memory that the rasteriser draws into: how frames become pixels without
+// a window (screenshots, headless runs, benchmarks). It draws straight from the textures'
+// pixels, so every image is held once.
 #pragma once
 
-#include "engine/platform/SdlDrawer.h"
-
-#include <SDL.h>
-#include <memory>
+#include "engine/render/Image.h"
 
 namespace eng {
 
 class Renderer;
-struct Image;
 
 class SoftwareCanvas {
 public:
     SoftwareCanvas();
-    ~SoftwareCanvas();
-    SoftwareCanvas(const SoftwareCanvas&) = delete;
-    SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
-    bool ok() const { return renderer_ != nullptr; }
     bool render(const Renderer& list, Image& out);
-    /// Draws without reading the pixels back (benchmarks).
+    /// Draws into the canvas's own frame without handing it out (benchmarks).
     void drawOnly(const Renderer& list);
-    SDL_Renderer* sdlRenderer() const { return renderer_; }
-    SDL_Surface* surface() const { return surface_; }
+    const Image& frame() const { return frame_; }
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlDrawer> drawer_;
+    Image frame_;
 };
 
 } // namespace eng

@@ -1,38 +1,62 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Director.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace eng {
 
+namespace {
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+} // namespace
+
 void Renderer::beginFrame() {
+    beginFrame(Rect(0, 0, Director::kDesignWidth, Director::kDesignHeight));
+}
+
+void Renderer::beginFrame(const Rect& window) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
     clips_.clear();
+    window_ = window;
+    visible_ = window;
 }
 
-DrawBatch& Renderer::batchFor(Texture* texture, BlendMode blend, uint32_t indexCount) {
+void Renderer::updateVisible() {
+    visible_ = clips_.empty() ? window_ : intersection(window_, clips_.back());
+}
+
+DrawBatch& Renderer::batchFor(Texture* texture, BlendMode blend, uint32_t& base) {
     const bool clipped = !clips_.empty();
     const Rect clip = clipped ? clips_.back() : Rect();
+    const auto firstVertex = static_cast<uint32_t>(vertices_.size());
     if (!batches_.empty()) {
         DrawBatch& last = batches_.back();
         if (last.texture == texture && last.blend == blend && last.clipped == clipped &&
             (!clipped || last.clip == clip)) {
-            last.indexCount += indexCount;
+            base = firstVertex - last.firstVertex;
             return last;
         }
     }
-    batches_.push_back({texture, blend, clipped, clip, static_cast<uint32_t>(indices_.size()), indexCount});
+    base = 0;
+    batches_.push_back(
+        {texture, blend, clipped, clip, firstVertex, 0, static_cast<uint32_t>(indices_.size()), 0});
     return batches_.back();
 }
 
 void Renderer::addQuad(Texture* texture, BlendMode blend, const Vertex corners[4]) {
-    const auto base = static_cast<uint32_t>(vertices_.size());
-    batchFor(texture, blend, 6);
+    uint32_t b = 0;
+    DrawBatch& batch = batchFor(texture, blend, b);
     vertices_.insert(vertices_.end(), corners, corners + 4);
-    const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
     indices_.insert(indices_.end(), quad, quad + 6);
+    batch.vertexCount += 4;
+    batch.indexCount += 6;
 }
 
 void Renderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
@@ -40,12 +64,17 @@ void Renderer::addTriangles(Texture* texture, BlendMode blend, const Vertex* ver
     if (vertexCount == 0 || indexCount == 0) {
         return;
     }
-    const auto base = static_cast<uint32_t>(vertices_.size());
-    batchFor(texture, blend, static_cast<uint32_t>(indexCount));
+    uint32_t b = 0;
+    DrawBatch& batch = batchFor(texture, blend, b);
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    const size_t at = indices_.size();
+    indices_.resize(at + indexCount);
+    uint32_t* out = indices_.data() + at;
     for (size_t i = 0; i < indexCount; ++i) {
-        indices_.push_back(base + indices[i]);
+        out[i] = b + indices[i];
     }
+    batch.vertexCount += static_cast<uint32_t>(vertexCount);
+    batch.indexCount += static_cast<uint32_t>(indexCount);
 }
 
 void Renderer::addRect(const Affine& transform, const Rect& rect, Color4B color) {
@@ -56,20 +85,15 @@ void Renderer::addRect(const Affine& transform, const Rect& rect, Color4B color)
 }
 
 void Renderer::pushClip(const Rect& worldRect) {
-    Rect r = worldRect;
-    if (!clips_.empty()) {
-        const Rect& outer = clips_.back();
-        const float x0 = std::max(r.minX(), outer.minX()), y0 = std::max(r.minY(), outer.minY());
-        const float x1 = std::min(r.maxX(), outer.maxX()), y1 = std::min(r.maxY(), outer.maxY());
-        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    }
-    clips_.push_back(r);
+    clips_.push_back(clips_.empty() ? worldRect : intersection(worldRect, clips_.back()));
+    updateVisible();
 }
 
 void Renderer::popClip() {
     if (!clips_.empty()) {
         clips_.pop_back();
     }
+    updateVisible();
 }
 
 void makeQuad(const Affine& t, float w, float h, float u0, float v0, float u1, float v1, Color4B c,
@@ -80,11 +104,6 @@ void makeQuad(const Affine& t, float w, float h, float u0, float v0, float u1, f
     out[1] = {p1.x, p1.y, u1, v1, c.r, c.g, c.b, c.a};
     out[2] = {p2.x, p2.y, u1, v0, c.r, c.g, c.b, c.a};
     out[3] = {p3.x, p3.y, u0, v0, c.r, c.g, c.b, c.a};
-}
-
-Color4B tintColor(float r, float g, float b, float opacity) {
-    auto to8 = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); };
-    return {to8(r), to8(g), to8(b), to8(opacity)};
 }
 
 } // namespace eng

@@ -2,6 +2,10 @@
 // grouped into batches of one texture, blend mode and clip rectangle. Nodes add to it while
 // the scene is visited; a platform backend turns it into pixels. Building the list reuses its
 // buffers, so a frame allocates nothing once the list has grown to its size.
+//
+// Each batch owns a run of vertices and its indices count from the batch's first vertex, so a
+// backend hands a batch only its own slice. Nodes ask isVisible() before they emit, so what
+// lies outside the window (or outside the current clip) costs no vertices.
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -31,12 +35,17 @@ struct DrawBatch {
     BlendMode blend;
     bool clipped;
     Rect clip; // design coordinates
+    uint32_t firstVertex;
+    uint32_t vertexCount;
     uint32_t firstIndex;
-    uint32_t indexCount;
+    uint32_t indexCount; // each index counts from firstVertex
 };
 
 class Renderer {
 public:
+    /// Empties the list; window is what the frame shows, in design coordinates.
+    void beginFrame(const Rect& window);
+    /// The whole design screen.
     void beginFrame();
     /// A quad from four corners (bottom-left, bottom-right, top-right, top-left).
     void addQuad(Texture* texture, BlendMode blend, const Vertex corners[4]);
@@ -48,6 +57,8 @@ public:
     /// Everything added until popClip() is cut to the rectangle (intersected with any outer clip).
     void pushClip(const Rect& worldRect);
     void popClip();
+    /// Whether a rectangle (design coordinates) reaches the window and the current clip.
+    bool isVisible(const Rect& worldRect) const { return worldRect.intersects(visible_); }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
@@ -55,18 +66,28 @@ public:
     size_t quadCount() const { return indices_.size() / 6; }
 
 private:
-    DrawBatch& batchFor(Texture* texture, BlendMode blend, uint32_t indexCount);
+    /// The batch that takes the next vertices, and the first index they get in it.
+    DrawBatch& batchFor(Texture* texture, BlendMode blend, uint32_t& base);
+    void updateVisible();
 
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<DrawBatch> batches_;
     std::vector<Rect> clips_;
+    Rect window_;
+    Rect visible_;
 };
 
 /// Fills the four corners of a textured quad for a w×h rectangle at the origin of a node.
 void makeQuad(const Affine& transform, float width, float height, float u0, float v0, float u1, float v1,
               Color4B color, Vertex out[4]);
+/// A 0..1 channel as a byte, rounded (out of range and NaN clamp).
+inline uint8_t toByte(float v) {
+    return !(v > 0.0f) ? 0 : v >= 1.0f ? 255 : static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
 /// The vertex colour of a node's cascaded colour and opacity.
-Color4B tintColor(float r, float g, float b, float opacity);
+inline Color4B tintColor(float r, float g, float b, float opacity) {
+    return {toByte(r), toByte(g), toByte(b), toByte(opacity)};
+}
 
 } // namespace eng
