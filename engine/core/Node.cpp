@@ -6,6 +6,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -463,12 +464,23 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, const DrawStat
     for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
         children_[i]->visit(renderer, world, forChildren);
     }
-    draw(renderer, world, own);
+    Rect bounds;
+    if (!getDrawBounds(bounds) || renderer.isVisible(world.applyToRect(bounds))) {
+        draw(renderer, world, own);
+    }
     for (; i < children_.size(); ++i) {
         children_[i]->visit(renderer, world, forChildren);
     }
 }
 
 void Node::draw(Renderer&, const Affine&, const DrawState&) {}
+
+bool Node::getDrawBounds(Rect& bounds) const {
+    if (!drawsInsideContent_) {
+        return false;
+    }
+    bounds = Rect(0, 0, contentSize_.width, contentSize_.height);
+    return true;
+}
 
 } // namespace eng

@@ -182,6 +182,11 @@ public:
     virtual void visit(Renderer& renderer, const Affine& parentToWorld, const DrawState& parentState);
     /// Draws this node alone, with its world transform and cascaded state.
     virtual void draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state);
+    /// The rectangle of node space that draw() keeps inside, so that visit() skips drawing a
+    /// node whose rectangle lies outside the window. False (the default): no such bound is
+    /// known and the node always draws, unless it draws inside its content rectangle (see
+    /// drawsInsideContent_). Children are visited either way.
+    virtual bool getDrawBounds(Rect& bounds) const;
 
 protected:
     Node();
@@ -199,6 +204,9 @@ protected:
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;
+    /// Set by kinds whose drawing never leaves (0, 0)–contentSize_, which makes that their
+    /// draw bounds.
+    bool drawsInsideContent_ = false;
 
 private:
     void detachChild(Node* child, size_t index, bool cleanup);

@@ -17,6 +17,7 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 ProgressTimer::ProgressTimer() {
     anchor_ = {0.5f, 0.5f};
+    drawsInsideContent_ = true;
 }
 
 ProgressTimer::~ProgressTimer() {

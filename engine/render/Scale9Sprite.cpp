@@ -28,6 +28,7 @@ void splitTarget(float length, float startCap, float endCap, float out[4]) {
 
 Scale9Sprite::Scale9Sprite() {
     anchor_ = {0.5f, 0.5f};
+    drawsInsideContent_ = true;
 }
 
 Scale9Sprite::~Scale9Sprite() {

@@ -10,6 +10,7 @@ namespace eng {
 
 Sprite::Sprite() {
     anchor_ = {0.5f, 0.5f};
+    drawsInsideContent_ = true;
 }
 
 Sprite::~Sprite() {
