@@ -84,6 +84,18 @@ Rect Armature::getCurrentBoundingBox() const {
     return boxOf(box);
 }
 
+bool Armature::getDrawBounds(Rect& bounds) const {
+    const Affine toNode = skeletonToNode();
+    float box[4] = {kInf, kInf, -kInf, -kInf};
+    for (const auto& bone : bones_) {
+        if (const BoneDisplay* d = bone->getCurrentDisplay()) {
+            d->extendBounds(toNode * bone->getArmatureTransform(), box);
+        }
+    }
+    bounds = boxOf(box);
+    return true;
+}
+
 void Armature::update(float) {
     animation_.update();
 }

@@ -40,6 +40,8 @@ public:
 
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) override;
+    /// The box of the displays shown now, in node space.
+    bool getDrawBounds(Rect& bounds) const override;
     void onEnter() override;
     void onExit() override;
 
