@@ -9,12 +9,32 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace eng {
 
+namespace {
+/// A font file's bytes, read once and shared by every size opened from it.
+std::shared_ptr<const std::vector<uint8_t>> fontFile(const std::string& file) {
+    static std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+    if (auto it = files.find(file); it != files.end()) {
+        return it->second;
+    }
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    if (!FileUtils::readBytes(file, *bytes) || bytes->empty()) {
+        return nullptr;
+    }
+    files.emplace(file, bytes);
+    return bytes;
+}
+} // namespace
+
 struct TtfFont::Impl {
     TTF_Font* font = nullptr;
+    // SDL_ttf reads glyphs from the bytes as it needs them: they live as long as the font.
+    std::shared_ptr<const std::vector<uint8_t>> file;
     std::string line; // the NUL-terminated copy SDL_ttf wants
     ~Impl() {
         if (font) {
@@ -48,7 +68,13 @@ std::shared_ptr<TtfFont> TtfFont::get(const std::string& name, int pixelSize) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->font = TTF_OpenFont(file.c_str(), size);
+    impl->file = fontFile(file);
+    if (!impl->file) {
+        ENG_LOG_ERROR("fonts: cannot read %s", file.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(impl->file->data(), static_cast<int>(impl->file->size()));
+    impl->font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!impl->font) {
         ENG_LOG_ERROR("fonts: cannot open %s: %s", file.c_str(), TTF_GetError());
         return nullptr;
@@ -95,27 +121,32 @@ void TtfFont::drawLine(std::string_view utf8, Image& target, int x, int y) const
         ENG_LOG_WARN("fonts: cannot render a line: %s", TTF_GetError());
         return;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) {
-        return;
+    // Blended text comes as 32-bit ARGB words; anything else is converted first.
+    SDL_Surface* argb = rendered;
+    if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!argb) {
+            return;
+        }
     }
-    SDL_LockSurface(rgba);
-    const int x0 = std::max(0, x), x1 = std::min(target.width, x + rgba->w);
-    const int y0 = std::max(0, y), y1 = std::min(target.height, y + rgba->h);
+    SDL_LockSurface(argb);
+    const int x0 = std::max(0, x), x1 = std::min(target.width, x + argb->w);
+    const int y0 = std::max(0, y), y1 = std::min(target.height, y + argb->h);
     for (int ty = y0; ty < y1; ++ty) {
-        const auto* src = static_cast<const uint8_t*>(rgba->pixels) +
-                          static_cast<size_t>(ty - y) * static_cast<size_t>(rgba->pitch);
+        const auto* src =
+            reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) +
+                                            static_cast<size_t>(ty - y) * static_cast<size_t>(argb->pitch));
         uint8_t* dst = target.rgba.data() + (static_cast<size_t>(ty) * static_cast<size_t>(target.width)) * 4;
         for (int tx = x0; tx < x1; ++tx) {
             // Lines may touch (tall glyphs): keep the stronger coverage.
-            const uint8_t a = src[static_cast<size_t>(tx - x) * 4 + 3];
+            const auto a = static_cast<uint8_t>(src[tx - x] >> 24);
             uint8_t& out = dst[static_cast<size_t>(tx) * 4 + 3];
             out = std::max(out, a);
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
 }
 
 } // namespace eng

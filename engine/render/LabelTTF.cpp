@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -22,12 +23,10 @@ bool breaksAnywhere(char32_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-struct Line {
-    size_t begin, end; // bytes of the sanitised text
-};
+} // namespace
 
 // Splits valid UTF-8 into lines: at "\n", and where a line would pass maxWidth (0: never).
-void wrap(const std::string& text, const TtfFont& font, int maxWidth, std::vector<Line>& lines) {
+void LabelTTF::wrap(const std::string& text, const TtfFont& font, int maxWidth, std::vector<Line>& lines) {
     lines.clear();
     size_t lineBegin = 0;
     int width = 0;
@@ -84,7 +83,6 @@ void wrap(const std::string& text, const TtfFont& font, int maxWidth, std::vecto
     }
     lines.push_back({lineBegin, text.size()});
 }
-} // namespace
 
 LabelTTF::~LabelTTF() {
     if (texture_) {
@@ -97,6 +95,7 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     auto* l = new LabelTTF();
     l->init();
     l->anchor_ = {0.5f, 0.5f};
+    l->drawsInsideContent_ = true;
     l->text_ = utf8::sanitize(text);
     l->fontName_ = fontName;
     l->fontSize_ = fontSize;
@@ -113,11 +112,11 @@ void LabelTTF::setString(const std::string& text) {
     if (text == text_) {
         return;
     }
-    std::string clean = utf8::sanitize(text);
-    if (clean == text_) {
+    utf8::sanitize(text, incoming_);
+    if (incoming_ == text_) {
         return;
     }
-    text_ = std::move(clean);
+    text_.swap(incoming_);
     render();
 }
 
@@ -167,10 +166,11 @@ void LabelTTF::render() {
     }
     const int boxW = static_cast<int>(std::ceil(dimensions_.width));
     const int boxH = static_cast<int>(std::ceil(dimensions_.height));
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
     wrap(text_, *font_, boxW, lines);
     lineCount_ = lines.size();
-    std::vector<int> widths(lines.size());
+    std::vector<int>& widths = widths_;
+    widths.resize(lines.size());
     int widest = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         widths[i] =
@@ -182,12 +182,14 @@ void LabelTTF::render() {
     const int w = std::clamp(boxW > 0 ? boxW : widest, 1, kMaxSide);
     const int h = std::clamp(boxH > 0 ? boxH : textH, 1, kMaxSide);
 
-    Image image;
+    Image& image = pixels_;
     image.width = w;
     image.height = h;
-    image.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
-    for (size_t i = 3; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = 0;
+    image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // White, clear: the glyphs' coverage becomes the alpha.
+    static constexpr uint8_t kClearWhite[4] = {255, 255, 255, 0};
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        std::memcpy(image.rgba.data() + i, kClearWhite, 4);
     }
     int top = 0;
     if (vAlign_ == TextVAlignment::Center) {
@@ -206,10 +208,12 @@ void LabelTTF::render() {
                         x, top + static_cast<int>(i) * lineH);
     }
     if (texture_) {
-        texture_->setImage(std::move(image));
+        // The texture's previous pixels come back to be drawn over next time.
+        texture_->swapImage(image);
     } else {
         texture_ = Texture::createFromImage(std::move(image));
         texture_->retain();
+        image = Image();
     }
     // A box keeps its exact size; the texture is its whole pixels, stretched by a fraction.
     setContentSize(Size(boxW > 0 ? dimensions_.width : static_cast<float>(w),

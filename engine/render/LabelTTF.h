@@ -5,9 +5,11 @@
 #pragma once
 
 #include "engine/core/Node.h"
+#include "engine/render/Image.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -51,9 +53,14 @@ protected:
     ~LabelTTF() override;
 
 private:
+    struct Line {
+        size_t begin, end; // bytes of the sanitised text
+    };
+    static void wrap(const std::string& text, const TtfFont& font, int maxWidth, std::vector<Line>& lines);
     void render();
 
     std::string text_;
+    std::string incoming_; // a new text being cleaned, kept for its buffer
     std::string fontName_;
     float fontSize_ = 20.0f;
     Size dimensions_;
@@ -63,6 +70,10 @@ private:
     Texture* texture_ = nullptr;
     size_t lineCount_ = 0;
     unsigned long renders_ = 0;
+    // Kept between renders, so that new text at the same size reuses its buffers.
+    std::vector<Line> lines_;
+    std::vector<int> widths_;
+    Image pixels_;
 };
 
 } // namespace eng

@@ -61,6 +61,12 @@ void decode(std::string_view text, std::vector<char32_t>& out) {
 
 std::string sanitize(std::string_view text) {
     std::string out;
+    sanitize(text, out);
+    return out;
+}
+
+void sanitize(std::string_view text, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         char32_t cp = 0;
@@ -72,7 +78,6 @@ std::string sanitize(std::string_view text) {
         out.append(text.substr(i, len));
         i += len;
     }
-    return out;
 }
 
 std::string_view prefix(std::string_view text, size_t maxBytes) {

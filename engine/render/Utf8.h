@@ -12,6 +12,8 @@ namespace eng::utf8 {
 void decode(std::string_view text, std::vector<char32_t>& out);
 /// The text with every broken sequence left out (valid UTF-8).
 std::string sanitize(std::string_view text);
+/// The same into out, reusing its buffer (text must not view out).
+void sanitize(std::string_view text, std::string& out);
 /// The longest prefix of at most maxBytes bytes that ends on a character boundary.
 std::string_view prefix(std::string_view text, size_t maxBytes);
 
