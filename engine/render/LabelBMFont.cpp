@@ -29,12 +29,18 @@ void LabelBMFont::setString(const std::string& text) {
     if (text == text_) {
         return;
     }
-    text_ = utf8::sanitize(text);
+    // Into the buffers the label has: numbers changing every frame allocate nothing.
+    utf8::sanitize(text, text_);
     layout();
 }
 
+bool LabelBMFont::getDrawBounds(Rect& bounds) const {
+    bounds = bounds_;
+    return true;
+}
+
 void LabelBMFont::layout() {
-    std::vector<char32_t> chars;
+    std::vector<char32_t>& chars = chars_;
     utf8::decode(text_, chars);
     const float lineH = font_->lineHeight();
     const size_t lines = 1 + static_cast<size_t>(std::count(chars.begin(), chars.end(), U'\n'));
@@ -68,6 +74,15 @@ void LabelBMFont::layout() {
     }
     widest = std::max(widest, pen);
     setContentSize(Size(widest, height));
+    // Offsets may place a glyph past its advance: the quads, not the content box, bound the drawing.
+    bounds_ = quads_.empty() ? Rect() : quads_.front().target;
+    for (const Quad& q : quads_) {
+        const float x0 = std::min(bounds_.minX(), q.target.minX()),
+                    y0 = std::min(bounds_.minY(), q.target.minY());
+        const float x1 = std::max(bounds_.maxX(), q.target.maxX()),
+                    y1 = std::max(bounds_.maxY(), q.target.maxY());
+        bounds_ = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
 }
 
 void LabelBMFont::draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) {

@@ -32,6 +32,8 @@ public:
     const std::vector<Quad>& getQuads() const { return quads_; }
 
     void draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) override;
+    /// The box of its glyphs.
+    bool getDrawBounds(Rect& bounds) const override;
 
 protected:
     LabelBMFont() = default;
@@ -43,6 +45,8 @@ private:
     std::string fntFile_;
     std::shared_ptr<BMFontConfiguration> font_;
     std::vector<Quad> quads_;
+    Rect bounds_;
+    std::vector<char32_t> chars_; // the text decoded, kept for its buffer
 };
 
 } // namespace eng
