@@ -83,9 +83,11 @@ inline uint32_t nearest(const Source& s, int32_t u, int32_t v) {
 /// unclamped: the caller knows all four lie inside.
 template <bool Clamped>
 [[gnu::always_inline]] inline uint32_t bilinear(const Source& s, int32_t u, int32_t v) {
-    u -= 0x8000;
-    v -= 0x8000;
-    int x0 = u >> 16, y0 = v >> 16, x1 = x0 + 1, y1 = y0 + 1;
+    // Texel centres sit at half coordinates. Weights come in 256ths, rounded, so a sample a
+    // hair off a centre takes that texel alone.
+    u = (u - 0x8000 + 0x80) >> 8;
+    v = (v - 0x8000 + 0x80) >> 8;
+    int x0 = u >> 8, y0 = v >> 8, x1 = x0 + 1, y1 = y0 + 1;
     if (Clamped) {
         x0 = std::clamp(x0, 0, s.width - 1);
         x1 = std::clamp(x1, 0, s.width - 1);
@@ -96,7 +98,7 @@ template <bool Clamped>
     if (((p00 | p10 | p01 | p11) >> 24) == 0) {
         return 0;
     }
-    const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+    const uint32_t fx = static_cast<uint32_t>(u) & 0xFF, fy = static_cast<uint32_t>(v) & 0xFF;
     return lerp(lerp(p00, p10, fx), lerp(p01, p11, fx), fy);
 }
 
@@ -302,10 +304,14 @@ private:
     bool inside(int32_t u, int32_t v, int32_t du, int32_t dv, int count) const {
         const int64_t uEnd = u + static_cast<int64_t>(du) * (count - 1);
         const int64_t vEnd = v + static_cast<int64_t>(dv) * (count - 1);
-        const int64_t uMax = (static_cast<int64_t>(source_->width) - 1) << 16;
-        const int64_t vMax = (static_cast<int64_t>(source_->height) - 1) << 16;
-        return std::min<int64_t>(u, uEnd) >= 0x8000 && std::max<int64_t>(u, uEnd) - 0x8000 < uMax &&
-               std::min<int64_t>(v, vEnd) >= 0x8000 && std::max<int64_t>(v, vEnd) - 0x8000 < vMax;
+        // The first of the four texels in 24.8, as bilinear() finds it; the second is one on.
+        auto first = [](int64_t t) { return (t - 0x8000 + 0x80) >> 8; };
+        const int64_t uLimit = (static_cast<int64_t>(source_->width) - 1) << 8;
+        const int64_t vLimit = (static_cast<int64_t>(source_->height) - 1) << 8;
+        return first(std::min(static_cast<int64_t>(u), uEnd)) >= 0 &&
+               first(std::max(static_cast<int64_t>(u), uEnd)) < uLimit &&
+               first(std::min(static_cast<int64_t>(v), vEnd)) >= 0 &&
+               first(std::max(static_cast<int64_t>(v), vEnd)) < vLimit;
     }
 
     /// A convex polygon of one colour, texels mapped affinely from its first three corners.
