@@ -36,9 +36,24 @@ eng::HttpClient::Request cloudRequest(eng::HttpClient::Method method, std::strin
     return request;
 }
 
-// The document text of a query reply: true with the text (empty when the service holds no
-// document), false for anything that is not a well-formed reply of the service.
-bool readQueryReply(const std::string& body, std::string& document) {
+} // namespace
+
+void NetworkHelper::initBaseUrl() {
+    baseUrl = JavaCall::getBaseUrl();
+}
+
+eng::HttpClient::Request NetworkHelper::queryRequest(const std::string& base, int uid) {
+    return cloudRequest(eng::HttpClient::Method::Get, base + "api/player/kv/query?gameId=" + kCloudGameId +
+                                                          "&uid=" + GameData::IntToStr(uid) +
+                                                          "&key=" + kCloudDocumentKey);
+}
+
+bool NetworkHelper::readQueryReply(const eng::HttpClient::Response& response, std::string& document) {
+    document.clear();
+    if (!response.ok) {
+        return false;
+    }
+    const std::string& body = response.body;
     if (body.size() > kMaxReplyBytes) {
         ENG_LOG_WARN("cloud: reply of %zu bytes refused", body.size());
         return false;
@@ -73,21 +88,12 @@ bool readQueryReply(const std::string& body, std::string& document) {
     return true;
 }
 
-} // namespace
-
-void NetworkHelper::initBaseUrl() {
-    baseUrl = JavaCall::getBaseUrl();
-}
-
 bool NetworkHelper::getGameData(Handler handler) {
     const int uid = storedUid();
     if (uid == 0 || baseUrl.empty()) {
         return false;
     }
-    eng::HttpClient::Request request = cloudRequest(
-        eng::HttpClient::Method::Get, baseUrl + "api/player/kv/query?gameId=" + kCloudGameId +
-                                          "&uid=" + GameData::IntToStr(uid) + "&key=" + kCloudDocumentKey);
-    eng::Services::http().send(std::move(request),
+    eng::Services::http().send(queryRequest(baseUrl, uid),
                                [handler = std::move(handler)](const eng::HttpClient::Response& response) {
                                    onGetCompleted(response, handler);
                                });
@@ -123,7 +129,7 @@ void NetworkHelper::onGetCompleted(const eng::HttpClient::Response& response, co
         return;
     }
     std::string document;
-    const bool readable = response.ok && readQueryReply(response.body, document);
+    const bool readable = readQueryReply(response, document);
     if (!handler) {
         return;
     }

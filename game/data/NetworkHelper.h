@@ -26,5 +26,13 @@ public:
     /// The application is ending: downloads that complete from now on are dropped.
     static void leave();
     static void onGetCompleted(const eng::HttpClient::Response& response, const Handler& handler);
+
+    /// The request for an account's document: the game's download, and the login query of a
+    /// host that stands in for the shell.
+    static eng::HttpClient::Request queryRequest(const std::string& base, int uid);
+    /// The one reader of the reply to that request: true with the document text (empty when the
+    /// service holds none); false for a failed exchange, a reply over 256 KiB, and anything that
+    /// is not a well-formed reply of the service.
+    static bool readQueryReply(const eng::HttpClient::Response& response, std::string& document);
     static void onPostCompleted(const eng::HttpClient::Response& response, const Handler& handler);
 };

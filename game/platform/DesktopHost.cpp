@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/HttpClient.h"
+#include "game/data/NetworkHelper.h"
 #include "game/platform/AgreementPanel.h"
 #include "game/platform/Bill.h"
 #include "game/platform/HostToast.h"
@@ -11,7 +12,6 @@
 #include "game/platform/JniCall.h"
 #include "game/platform/SettingsPanel.h"
 
-#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace {
@@ -21,37 +21,6 @@ std::string withTrailingSlash(std::string url) {
         url += '/';
     }
     return url;
-}
-
-// Reads the reply to the account query as the game reads its own download: "code" must be
-// the number 200; a "data" that is null, absent or empty means the account has no document.
-// Anything unreadable is a failure.
-bool readQueryReply(const eng::HttpClient::Response& response, std::string& document) {
-    document.clear();
-    if (!response.ok) {
-        return false;
-    }
-    const nlohmann::json reply = nlohmann::json::parse(response.body, nullptr, false);
-    if (!reply.is_object()) {
-        return false;
-    }
-    const auto code = reply.find("code");
-    if (code == reply.end() || !code->is_number_integer() || code->get<long long>() != 200) {
-        return false;
-    }
-    const auto data = reply.find("data");
-    if (data == reply.end() || data->is_null() || data->empty()) {
-        return true;
-    }
-    if (!data->is_object()) {
-        return false;
-    }
-    const auto value = data->find("value");
-    if (value == data->end() || !value->is_string()) {
-        return false;
-    }
-    document = value->get<std::string>();
-    return true;
 }
 
 } // namespace
@@ -101,9 +70,8 @@ bool DesktopHost::startLogin() {
         JniCall::loginSuccess(uid, "");
         return true;
     }
-    eng::HttpClient::Request request;
-    request.url =
-        baseUrl_ + "api/player/kv/query?gameId=stonewake&uid=" + std::to_string(uid) + "&key=user_info";
+    // The same request as the game's download, and its reply read by the same reader.
+    eng::HttpClient::Request request = NetworkHelper::queryRequest(baseUrl_, uid);
     std::weak_ptr<int> alive = alive_;
     eng::HttpClient& http = config_.http ? *config_.http : eng::Services::http();
     http.send(std::move(request), [this, alive, uid](const eng::HttpClient::Response& r) {
@@ -111,7 +79,7 @@ bool DesktopHost::startLogin() {
             return;
         }
         std::string document;
-        const bool ok = readQueryReply(r, document);
+        const bool ok = NetworkHelper::readQueryReply(r, document);
         if (!ok) {
             ENG_LOG_WARN("host: the account query failed (status %ld%s%s)", r.status,
                          r.error.empty() ? "" : ": ", r.error.c_str());

@@ -11,6 +11,7 @@
 #include "game/data/CloudGlobals.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/GameData.h"
+#include "game/data/NetworkHelper.h"
 #include "game/platform/AgreementPanel.h"
 #include "game/platform/HostToast.h"
 #include "game/platform/JavaCall.h"
@@ -24,6 +25,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -111,6 +113,47 @@ TEST_F(DesktopHostTest, AnUnreadableAccountQueryFallsBackToAGuestWithAToast) {
         EXPECT_FALSE(store().contains("uid"));
         EXPECT_EQ(loginResult, 1) << "a guest login settles the title's wait";
         loginResult = 0;
+    }
+}
+
+TEST_F(DesktopHostTest, TheLoginQueryReadsEveryReplyAsTheGamesDownloadDoes) {
+    nlohmann::json document;
+    to_json(document, GameData());
+    document["heroLv"] = 7;
+    const nlohmann::json data = {{"value", document.dump()}};
+    struct Case {
+        const char* what;
+        std::string body;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a document", nlohmann::json{{"code", 200}, {"data", data}}.dump(), true},
+        {"no document", R"({"code":200,"data":[]})", true},
+        {"the code as a fraction", nlohmann::json{{"code", 200.0}, {"data", data}}.dump(), true},
+        {"the code as text", R"({"code":"200","data":null})", false},
+        {"over 256 KiB",
+         nlohmann::json{{"code", 200}, {"data", data}, {"pad", std::string(300 * 1024, 'x')}}.dump(), false},
+        {"not JSON", "<html>proxy</html>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<RequestResult> downloaded;
+        NetworkHelper::onGetCompleted({true, 200, c.body, ""},
+                                      [&downloaded](RequestResult r, const std::string&) { downloaded = r; });
+        EXPECT_EQ(downloaded, c.accepted ? RequestResult::Success : RequestResult::Failure);
+
+        TearDown();
+        freshProcess();
+        SetUp();
+        DesktopHostConfig config;
+        config.cloudUrl = "http://127.0.0.1:8080/";
+        config.loginUid = 42;
+        start(std::move(config));
+        http_->scriptOk(c.body);
+        JavaCall::startLoginActivity();
+        harness_.step(2);
+        EXPECT_EQ(store().getInt("uid", 0), c.accepted ? 42 : 0) << "logged in as the account, or as a guest";
+        EXPECT_EQ(host_->toast()->isShowing(), !c.accepted);
     }
 }
 
