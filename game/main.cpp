@@ -115,6 +115,11 @@ int main(int argc, char** argv) {
         eng::Random::cosmetic().seed(*cl.seed);
         randomSeedFixed = true;
     }
+    if (cl.battle) {
+        startBattleScene = cl.battle->scene;
+        startBattleTask = cl.battle->task;
+        startBattleXunBao = cl.battle->xunBao;
+    }
 
     eng::Services::setStore(eng::openSqliteStore(dataDir + "/progress.db"));
     RunCapture capture(cl);

@@ -19,6 +19,11 @@ struct AppGlobals {
     bool heroDataLoaded = false;
     /// The random generator was seeded from the command line, so the title leaves it alone.
     bool randomSeedFixed = false;
+    /// The battle the command line asks for once the login is settled, in place of the title's
+    /// menu: scene and task (scene -1: none), and whether it is the treasure hunt.
+    int startBattleScene = -1;
+    int startBattleTask = 0;
+    bool startBattleXunBao = false;
 };
 
 extern AppGlobals g_app;
@@ -30,5 +35,8 @@ inline int& currentLevel = g_app.currentLevel;
 inline int& fromFightScene = g_app.fromFightScene;
 inline bool& heroDataLoaded = g_app.heroDataLoaded;
 inline bool& randomSeedFixed = g_app.randomSeedFixed;
+inline int& startBattleScene = g_app.startBattleScene;
+inline int& startBattleTask = g_app.startBattleTask;
+inline bool& startBattleXunBao = g_app.startBattleXunBao;
 
 void resetAppGlobals();

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
+#include "game/data/DataGlobals.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,25 @@ bool checkAssets(const std::string& dir, std::string& error) {
     return true;
 }
 
+bool parseBattle(const std::string& text, std::optional<CommandLine::Battle>& out) {
+    if (text == "xunbao") {
+        out = CommandLine::Battle{0, 0, true};
+        return true;
+    }
+    const size_t colon = text.find(':');
+    long scene = 0;
+    long task = 0;
+    if (colon == std::string::npos || !parseLong(text.substr(0, colon), scene) ||
+        !parseLong(text.substr(colon + 1), task)) {
+        return false;
+    }
+    if (scene < 0 || scene >= kSceneCount || task < 0 || task >= kTasksPerScene) {
+        return false;
+    }
+    out = CommandLine::Battle{static_cast<int>(scene), static_cast<int>(task), false};
+    return true;
+}
+
 } // namespace
 
 std::string CommandLine::usage() {
@@ -86,6 +106,9 @@ std::string CommandLine::usage() {
            "  --login UID              log in as this account, 1 or more (default: a guest)\n"
            "  --record FILE            write the run down as an input script that replays it\n"
            "  --state FILE             at the end, write the state (screen, progress, hash) as JSON\n"
+           "  --battle S:T             after the login open the battle of scene S (0-5), task T\n"
+           "                           (0-7) in place of the menu, as the map would\n"
+           "  --battle xunbao          after the login open the treasure hunt from its first floor\n"
            "  --dump-store             print every key of the store as JSON lines and exit\n"
            "  --slow-device            the host reports a slow device at start\n"
            "  --log-level LEVEL        error, warn, info or debug (default info)\n"
@@ -203,6 +226,14 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             }
         } else if (arg == "--state") {
             if (!value(statePath)) {
+                return false;
+            }
+        } else if (arg == "--battle") {
+            if (!value(text)) {
+                return false;
+            }
+            if (!parseBattle(text, battle)) {
+                error = "--battle: expected S:T (scene 0-5, task 0-7) or xunbao, got " + text;
                 return false;
             }
         } else if (arg == "--dump-store") {

@@ -198,8 +198,9 @@ bool SplashScene::init() {
         const eng::Clock::TimeOfDay now = eng::Clock::now();
         eng::Random::seed(static_cast<long>(now.seconds * 1000 + now.microseconds / 1000));
     }
-    if (!titleMovementPlays_) {
-        // Only now is everything the end of the title movement starts in place.
+    if (!titleMovementPlays_ || startBattleScene >= 0) {
+        // Only now is everything the end of the title movement starts in place. A battle asked
+        // for on the command line does not wait for the title's animations.
         onAnimationEvent(titleArmature_, eng::COMPLETE, kTitleMovement);
     }
     return true;
@@ -287,9 +288,13 @@ void SplashScene::update(float) {
             moveFocus(kStartIndex);
         }
     }
-    if (loadingStarted_) {
-        runLoadingStep();
-    }
+    // Loading goes a step a frame under the bar, or all at once before a battle asked for on the
+    // command line.
+    do {
+        if (loadingStarted_) {
+            runLoadingStep();
+        }
+    } while (loadingStarted_ && startBattleScene >= 0);
 }
 
 void SplashScene::pollHelpLayer() {
@@ -401,6 +406,13 @@ void SplashScene::hideLoading() {
 void SplashScene::readyToMainMenuScene() {
     hideLoading();
     loadingStarted_ = false;
+    if (startBattleScene >= 0) {
+        // In place of the menu: the battle, opened as the map opens it, once.
+        DataManager::setIsXunBao(startBattleXunBao);
+        eng::Director::getInstance()->replaceScene(FightScene::scene(startBattleScene, startBattleTask));
+        startBattleScene = -1;
+        return;
+    }
     // Played once whatever its data says: its end is what opens the menu.
     const bool startPlays = playIfPossible(startArmature_, kStartMovement, 0);
     const int stage = UIGuideLayer::getUiGuideStage();

@@ -4,6 +4,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
+#include "game/battle/BattleStateSections.h"
 #include "game/data/DataGlobals.h"
 
 #include <cstdio>
@@ -157,8 +158,10 @@ std::optional<json> progressSection() {
 }
 
 const StateSection kSections[] = {
-    {"frame", frameSection},   {"scene", sceneSection},       {"topLayer", topLayerSection},
-    {"popups", popupsSection}, {"progress", progressSection},
+    {"frame", frameSection},          {"scene", sceneSection},       {"topLayer", topLayerSection},
+    {"popups", popupsSection},        {"progress", progressSection}, {"battle", battleStateSection},
+    {"camera", cameraStateSection},   {"hero", heroStateSection},    {"enemies", enemiesStateSection},
+    {"friends", friendsStateSection}, {"gates", gatesStateSection},  {"pools", poolsStateSection},
 };
 
 } // namespace

@@ -57,6 +57,13 @@ TEST_F(CommandLineTest, BadValuesAreRefusedNamingTheirOption) {
         {{"--screenshot", "12:a.png", "--frames", "10"}, "--screenshot: frame 12 is never run"},
         {{"--screenshot", "a.png"}, "--screenshot"},
         {{"--log-level", "loud"}, "--log-level"},
+        {{"--battle", "6:0"}, "--battle: expected S:T"},
+        {{"--battle", "0:8"}, "--battle: expected S:T"},
+        {{"--battle", "-1:2"}, "--battle: expected S:T"},
+        {{"--battle", "1"}, "--battle: expected S:T"},
+        {{"--battle", "1:x"}, "--battle: expected S:T"},
+        {{"--battle", "Xunbao"}, "--battle: expected S:T"},
+        {{"--battle"}, "--battle needs a value"},
         {{"--assets", dir.file("nowhere")}, "--assets: no such folder"},
         {{"--assets", dir.path()}, "holds no config/"},
         {{"--input", dir.path()}, "--input: no such file"},
@@ -85,6 +92,19 @@ TEST_F(CommandLineTest, GoodValuesAreTaken) {
     EXPECT_EQ(cl.run.frames, 10);
     EXPECT_EQ(cl.run.inputScript, dir.file("good.txt"));
     EXPECT_EQ(parse({"--login", "2147483647"}), "");
+    struct Battle {
+        const char* text;
+        int scene, task;
+        bool xunBao;
+    };
+    for (const Battle& b :
+         {Battle{"5:7", 5, 7, false}, Battle{"0:0", 0, 0, false}, Battle{"xunbao", 0, 0, true}}) {
+        ASSERT_EQ(parse({"--battle", b.text}), "") << b.text;
+        ASSERT_TRUE(cl.battle);
+        EXPECT_EQ(cl.battle->scene, b.scene);
+        EXPECT_EQ(cl.battle->task, b.task);
+        EXPECT_EQ(cl.battle->xunBao, b.xunBao);
+    }
 }
 
 TEST_F(CommandLineTest, ARelativeScriptIsReadFromTheCurrentFolder) {
