@@ -223,6 +223,8 @@ public:
     eng::Node* fightLayout = nullptr;
     ControlLayer* controlLayer = nullptr;
     eng::Armature* hurtOverlay = nullptr;
+    // The live units of each side; each list holds one reference to every unit in it, let go
+    // when the unit leaves the list or at the teardown.
     std::vector<Enemy*> enemies;
     std::vector<Enemy*> friends;
     bool inTalk = false;
