@@ -104,54 +104,39 @@ const Field<U> kUnitFields[] = {
     {"NAME", &U::NAME},
     {"INTRO", &U::INTRO},
     {"TYPE", &U::TYPE},
-    {"HP", &U::HP},
-    {"ATTACK", &U::ATTACK},
-    {"DEFENCE", &U::DEFENCE},
-    {"DISTANCE", &U::DISTANCE},
-    {"EXP", &U::EXP},
-    {"HP_LV", &U::HP_LV},
-    {"ATTACK_LV", &U::ATTACK_LV},
-    {"DEFENCE_LV", &U::DEFENCE_LV},
-    // Troops stop here.
-    {"GAILV_JINTIAO", &U::GAILV_JINTIAO},
-    {"GAILV_MANTOU", &U::GAILV_MANTOU},
-    {"GAILV_SKIN_WEIHU_SHANG", &U::GAILV_SKIN_WEIHU_SHANG},
-    {"GAILV_SKIN_TEZHAN_SHANG", &U::GAILV_SKIN_TEZHAN_SHANG},
-    {"GAILV_SKIN_ZHANSHEN_XIA", &U::GAILV_SKIN_ZHANSHEN_XIA},
-    {"GAILV_SUIPIAN_WANGYUANJING", &U::GAILV_SUIPIAN_WANGYUANJING},
-    {"GAILV_SUIPIAN_DUN", &U::GAILV_SUIPIAN_DUN},
-    {"GAILV_SUIPIAN_BISHOU", &U::GAILV_SUIPIAN_BISHOU},
-    {"GAILV_SUIPIAN_CHUI", &U::GAILV_SUIPIAN_CHUI},
 };
-constexpr size_t kTroopFieldCount = 12;
+
+using St = UnitStats;
+const Field<St> kStatsFields[] = {
+    {"HP", &St::HP},
+    {"ATTACK", &St::ATTACK},
+    {"DEFENCE", &St::DEFENCE},
+    {"DISTANCE", &St::DISTANCE},
+    {"EXP", &St::EXP},
+    {"HP_LV", &St::HP_LV},
+    {"ATTACK_LV", &St::ATTACK_LV},
+    {"DEFENCE_LV", &St::DEFENCE_LV},
+};
+
+using Dr = DropChances;
+const Field<Dr> kDropFields[] = {
+    {"GAILV_JINTIAO", &Dr::GAILV_JINTIAO},
+    {"GAILV_MANTOU", &Dr::GAILV_MANTOU},
+    {"GAILV_SKIN_WEIHU_SHANG", &Dr::GAILV_SKIN_WEIHU_SHANG},
+    {"GAILV_SKIN_TEZHAN_SHANG", &Dr::GAILV_SKIN_TEZHAN_SHANG},
+    {"GAILV_SKIN_ZHANSHEN_XIA", &Dr::GAILV_SKIN_ZHANSHEN_XIA},
+    {"GAILV_SUIPIAN_WANGYUANJING", &Dr::GAILV_SUIPIAN_WANGYUANJING},
+    {"GAILV_SUIPIAN_DUN", &Dr::GAILV_SUIPIAN_DUN},
+    {"GAILV_SUIPIAN_BISHOU", &Dr::GAILV_SUIPIAN_BISHOU},
+    {"GAILV_SUIPIAN_CHUI", &Dr::GAILV_SUIPIAN_CHUI},
+};
 
 using B = BossRecord;
-const Field<B> kBossFields[] = {
-    {"ID", &B::ID},
-    {"NAME", &B::NAME},
-    {"INTRO", &B::INTRO},
-    {"TYPE", &B::TYPE},
-    {"HP", &B::HP},
-    {"ATTACK", &B::ATTACK},
-    {"DEFENCE", &B::DEFENCE},
-    {"DISTANCE", &B::DISTANCE},
+const Field<B> kBossSkillFields[] = {
     {"SKILLS", &B::SKILLS},
     {"SKILLG", &B::SKILLG},
     {"SKILLTIME", &B::SKILLTIME},
-    {"EXP", &B::EXP},
-    {"HP_LV", &B::HP_LV},
-    {"ATTACK_LV", &B::ATTACK_LV},
-    {"DEFENCE_LV", &B::DEFENCE_LV},
     {"SKILLS_LV", &B::SKILLS_LV},
-    {"GAILV_JINTIAO", &B::GAILV_JINTIAO},
-    {"GAILV_MANTOU", &B::GAILV_MANTOU},
-    {"GAILV_SKIN_WEIHU_SHANG", &B::GAILV_SKIN_WEIHU_SHANG},
-    {"GAILV_SKIN_TEZHAN_SHANG", &B::GAILV_SKIN_TEZHAN_SHANG},
-    {"GAILV_SKIN_ZHANSHEN_XIA", &B::GAILV_SKIN_ZHANSHEN_XIA},
-    {"GAILV_SUIPIAN_WANGYUANJING", &B::GAILV_SUIPIAN_WANGYUANJING},
-    {"GAILV_SUIPIAN_DUN", &B::GAILV_SUIPIAN_DUN},
-    {"GAILV_SUIPIAN_BISHOU", &B::GAILV_SUIPIAN_BISHOU},
-    {"GAILV_SUIPIAN_CHUI", &B::GAILV_SUIPIAN_CHUI},
 };
 
 using W = WeaponRecord;
@@ -298,6 +283,27 @@ void readFamily(const eng::Value& root, const char* path, const char* prefix, in
     }
 }
 
+// Every family of config/enemy.xml is read by this one path; troops leave nothing, so their
+// drop chances stay 0 whatever the file says.
+void readUnit(const eng::Value& dict, UnitRecord& unit, bool drops) {
+    readFields(dict, unit, std::span(kUnitFields));
+    readFields(dict, unit.stats, std::span(kStatsFields));
+    if (drops) {
+        readFields(dict, unit.drops, std::span(kDropFields));
+    }
+}
+
+// A family of units, prefix "ENEMY" + first ...; extra names the fields a family adds.
+template <class R>
+void readUnits(const eng::Value& root, const char* path, int first, R* records, int count, bool drops,
+               std::span<const Field<std::type_identity_t<R>>> extra = {}) {
+    for (int i = 0; i < count; ++i) {
+        const eng::Value& dict = dictionary(root, key("ENEMY", first + i), path);
+        readUnit(dict, records[i], drops);
+        readFields(dict, records[i], extra);
+    }
+}
+
 void readTask(const eng::Value& dict, TaskRecord& task, int taskCount, const char* path,
               const std::string& name) {
     // Every task of a scene carries the scene's count, so that no reader can go past the
@@ -384,11 +390,10 @@ void ConfigLoader::loadingEnemyData() {
     const char* path = "config/enemy.xml";
     eng::Value root = readFile(path);
     readFamily(root, path, "YONGBING", 1, YongBingData, kTroopCount, std::span(kYongBingFields));
-    readFamily(root, path, "ENEMY", 1, FriendData, kUnitKinds,
-               std::span(kUnitFields).first(kTroopFieldCount));
-    readFamily(root, path, "ENEMY", 11, EnemyData, kUnitKinds, std::span(kUnitFields));
-    readFamily(root, path, "ENEMY", 21, BigEnemyData, kUnitKinds, std::span(kUnitFields));
-    readFamily(root, path, "ENEMY", 51, BossData, kBossesLoaded, std::span(kBossFields));
+    readUnits(root, path, 1, FriendData, kUnitKinds, false);
+    readUnits(root, path, 11, EnemyData, kUnitKinds, true);
+    readUnits(root, path, 21, BigEnemyData, kUnitKinds, true);
+    readUnits(root, path, 51, BossData, kBossesLoaded, true, std::span(kBossSkillFields));
 }
 
 void ConfigLoader::loadingWeaponData() {

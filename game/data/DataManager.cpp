@@ -180,11 +180,10 @@ int itemBonus(int i, int DaoJuRecord::*base, int DaoJuRecord::*perLevel) {
     return r ? grow(r->*base, r->*perLevel, int64_t{r->level} - 1) : 0;
 }
 
-int unitPowerStep(float a, float h, float d, int attack, int attackLv, int hp, int hpLv, int defence,
-                  int defenceLv, int g, int power) {
-    float sum = a * static_cast<float>(grow(attack, attackLv, g)) +
-                h * static_cast<float>(grow(hp, hpLv, g)) +
-                d * static_cast<float>(grow(defence, defenceLv, g)) + static_cast<float>(power);
+int unitPowerStep(float a, float h, float d, const UnitStats& unit, int g, int power) {
+    float sum = a * static_cast<float>(grow(unit.ATTACK, unit.ATTACK_LV, g)) +
+                h * static_cast<float>(grow(unit.HP, unit.HP_LV, g)) +
+                d * static_cast<float>(grow(unit.DEFENCE, unit.DEFENCE_LV, g)) + static_cast<float>(power);
     return truncToInt(sum);
 }
 
@@ -705,21 +704,23 @@ int DataManager::geBingHpMax(int n, int a) {
     if (!inRange(n - 1, kTroopCount)) {
         return 0;
     }
-    return grow(FriendData[n - 1].HP, FriendData[n - 1].HP_LV, int64_t{a} + getBingLv(n) - 1);
+    return grow(FriendData[n - 1].stats.HP, FriendData[n - 1].stats.HP_LV, int64_t{a} + getBingLv(n) - 1);
 }
 
 int DataManager::getBingAttack(int n, int a) {
     if (!inRange(n - 1, kTroopCount)) {
         return 0;
     }
-    return grow(FriendData[n - 1].ATTACK, FriendData[n - 1].ATTACK_LV, int64_t{a} + getBingLv(n) - 1);
+    return grow(FriendData[n - 1].stats.ATTACK, FriendData[n - 1].stats.ATTACK_LV,
+                int64_t{a} + getBingLv(n) - 1);
 }
 
 int DataManager::getBingDefence(int n, int a) {
     if (!inRange(n - 1, kTroopCount)) {
         return 0;
     }
-    return grow(FriendData[n - 1].DEFENCE, FriendData[n - 1].DEFENCE_LV, int64_t{a} + getBingLv(n) - 1);
+    return grow(FriendData[n - 1].stats.DEFENCE, FriendData[n - 1].stats.DEFENCE_LV,
+                int64_t{a} + getBingLv(n) - 1);
 }
 
 int DataManager::getBingJinbiShengji(int n) {
@@ -860,19 +861,13 @@ int DataManager::getEnemyPower(int s, int t) {
         for (size_t j = 0; j < task.waveUnits[w].size(); ++j) {
             int kind = task.waveUnits[w][j];
             for (int n = 0; n < task.waveCounts[w][j]; ++n) {
-                const UnitRecord* unit = nullptr;
+                // Soldiers grow with the task's place over all scenes, bosses with the scene.
                 if (kind >= 11 && kind <= 15) {
-                    unit = &EnemyData[kind - 11];
+                    power = unitPowerStep(a, h, d, EnemyData[kind - 11].stats, g, power);
                 } else if (kind >= 21 && kind <= 25) {
-                    unit = &BigEnemyData[kind - 21];
-                }
-                if (unit) {
-                    power = unitPowerStep(a, h, d, unit->ATTACK, unit->ATTACK_LV, unit->HP, unit->HP_LV,
-                                          unit->DEFENCE, unit->DEFENCE_LV, g, power);
+                    power = unitPowerStep(a, h, d, BigEnemyData[kind - 21].stats, g, power);
                 } else if (kind >= 51 && kind <= 53) {
-                    const BossRecord& boss = BossData[kind - 51];
-                    power = unitPowerStep(a, h, d, boss.ATTACK, boss.ATTACK_LV, boss.HP, boss.HP_LV,
-                                          boss.DEFENCE, boss.DEFENCE_LV, s, power);
+                    power = unitPowerStep(a, h, d, BossData[kind - 51].stats, s, power);
                 }
             }
         }

@@ -1,6 +1,10 @@
 // One unit kind of config/enemy.xml: the player's troops, the ordinary and the big enemy
-// soldiers share it. Troop records leave the drop chances at 0.
+// soldiers, and (as the base of BossRecord) the bosses. A unit is built from this record
+// whatever its family: its name and kind, its stats block and its drop chances.
 #pragma once
+
+#include "game/data/DropChances.h"
+#include "game/data/UnitStats.h"
 
 #include <string>
 
@@ -9,22 +13,6 @@ struct UnitRecord {
     std::string NAME;
     std::string INTRO;
     int TYPE = 0;
-    int HP = 0;
-    int ATTACK = 0;
-    int DEFENCE = 0;
-    int DISTANCE = 0;
-    int EXP = 0;
-    int HP_LV = 0;
-    int ATTACK_LV = 0;
-    int DEFENCE_LV = 0;
-    // Drop chances in percent.
-    int GAILV_JINTIAO = 0;
-    int GAILV_MANTOU = 0;
-    int GAILV_SKIN_WEIHU_SHANG = 0;
-    int GAILV_SKIN_TEZHAN_SHANG = 0;
-    int GAILV_SKIN_ZHANSHEN_XIA = 0;
-    int GAILV_SUIPIAN_WANGYUANJING = 0;
-    int GAILV_SUIPIAN_DUN = 0;
-    int GAILV_SUIPIAN_BISHOU = 0;
-    int GAILV_SUIPIAN_CHUI = 0;
+    UnitStats stats;
+    DropChances drops; // all 0 for troops
 };

@@ -77,12 +77,12 @@ TEST_F(ConfigLoaderTest, EnemyFileFillsFiveFamilies) {
     for (int n = 1; n <= 5; ++n) {
         EXPECT_EQ(YongBingData[n - 1].JINBISHENGJI_BASE, 1000 * n);
         EXPECT_EQ(FriendData[n - 1].ID, n);
-        EXPECT_EQ(FriendData[n - 1].DEFENCE_LV, 1);
+        EXPECT_EQ(FriendData[n - 1].stats.DEFENCE_LV, 1);
         // A troop reads no drop chances, though its dictionary has them.
-        EXPECT_EQ(FriendData[n - 1].GAILV_JINTIAO, 0);
-        EXPECT_EQ(FriendData[n - 1].GAILV_SUIPIAN_CHUI, 0);
+        EXPECT_EQ(FriendData[n - 1].drops.GAILV_JINTIAO, 0);
+        EXPECT_EQ(FriendData[n - 1].drops.GAILV_SUIPIAN_CHUI, 0);
         EXPECT_EQ(EnemyData[n - 1].ID, 10 + n);
-        EXPECT_EQ(EnemyData[n - 1].GAILV_SUIPIAN_CHUI, 9);
+        EXPECT_EQ(EnemyData[n - 1].drops.GAILV_SUIPIAN_CHUI, 9);
         EXPECT_EQ(BigEnemyData[n - 1].NAME, "unit" + std::to_string(20 + n));
     }
     for (int n = 51; n <= 53; ++n) {
@@ -91,8 +91,8 @@ TEST_F(ConfigLoaderTest, EnemyFileFillsFiveFamilies) {
         EXPECT_EQ(boss.INTRO, "bossintro" + std::to_string(n));
         EXPECT_EQ(boss.SKILLS, n - 50);
         EXPECT_EQ(boss.SKILLS_LV, 1);
-        EXPECT_EQ(boss.GAILV_JINTIAO, 10);
-        EXPECT_EQ(boss.GAILV_SUIPIAN_CHUI, 18);
+        EXPECT_EQ(boss.drops.GAILV_JINTIAO, 10);
+        EXPECT_EQ(boss.drops.GAILV_SUIPIAN_CHUI, 18);
     }
     EXPECT_EQ(BossData[3].ID, 0);
 }
@@ -338,6 +338,52 @@ TEST_F(ConfigFaultTest, NegativeWaveCountMeansNoWaves) {
     EXPECT_THAT(TaskData[0][0].waveTexts, IsEmpty());
     EXPECT_THAT(TaskData[0][0].waveLengths, IsEmpty());
     EXPECT_FALSE(errors().empty());
+}
+
+TEST_F(ConfigFaultTest, EveryUnitFamilyReadsTheSameDictionaryIntoTheSameBlocks) {
+    // One dictionary with a distinct number under every unit key, given to a troop, an enemy, a
+    // big enemy and a boss.
+    const char* keys[] = {"ID",
+                          "TYPE",
+                          "HP",
+                          "ATTACK",
+                          "DEFENCE",
+                          "DISTANCE",
+                          "EXP",
+                          "HP_LV",
+                          "ATTACK_LV",
+                          "DEFENCE_LV",
+                          "GAILV_JINTIAO",
+                          "GAILV_MANTOU",
+                          "GAILV_SKIN_WEIHU_SHANG",
+                          "GAILV_SKIN_TEZHAN_SHANG",
+                          "GAILV_SKIN_ZHANSHEN_XIA",
+                          "GAILV_SUIPIAN_WANGYUANJING",
+                          "GAILV_SUIPIAN_DUN",
+                          "GAILV_SUIPIAN_BISHOU",
+                          "GAILV_SUIPIAN_CHUI"};
+    std::string unit = "<key>NAME</key><string>ani_unit</string>";
+    int number = 1;
+    for (const char* k : keys) {
+        unit += std::string("<key>") + k + "</key><integer>" + std::to_string(number++) + "</integer>";
+    }
+    std::string body;
+    for (const char* name : {"ENEMY1", "ENEMY11", "ENEMY21", "ENEMY51"}) {
+        body += std::string("<key>") + name + "</key><dict>" + unit + "</dict>";
+    }
+    write("enemy.xml", body);
+    ConfigLoader::loadingEnemyData();
+    const UnitRecord& enemy = EnemyData[0];
+    EXPECT_EQ(enemy.stats, (UnitStats{3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(enemy.drops, (DropChances{11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    const UnitRecord* others[] = {&BigEnemyData[0], &BossData[0], &FriendData[0]};
+    for (const UnitRecord* other : others) {
+        EXPECT_EQ(other->NAME, "ani_unit");
+        EXPECT_EQ(other->stats, enemy.stats);
+    }
+    EXPECT_EQ(BigEnemyData[0].drops, enemy.drops);
+    EXPECT_EQ(BossData[0].drops, enemy.drops);
+    EXPECT_EQ(FriendData[0].drops, DropChances{}) << "troops leave nothing";
 }
 
 TEST_F(ConfigFaultTest, MissingDictionariesAndFilesAreLoggedAndLoadingGoesOn) {

@@ -340,7 +340,8 @@ void fillTables() {
                     .ZHUANSHU_DEFENCE_LV = 6,
                     .ZHUANSHU_BAOJI = 70,
                     .BASE_STAR = 2};
-    FriendData[1] = {.HP = 200, .ATTACK = 15, .DEFENCE = 4, .HP_LV = 20, .ATTACK_LV = 2, .DEFENCE_LV = 1};
+    FriendData[1].stats = {
+        .HP = 200, .ATTACK = 15, .DEFENCE = 4, .HP_LV = 20, .ATTACK_LV = 2, .DEFENCE_LV = 1};
     YongBingData[1] = {.JINBISHENGJI_BASE = 1000, .JINBISHENGJI_DIZENG = 250, .BASE_STAR = 1};
     DataManager::loadingLocalData();
 }
@@ -457,9 +458,9 @@ TEST_F(DataManagerTest, EnemyPowerCountsEveryUnitOfEveryWave) {
     enemyZhanLiAttackScale = 1.5f;
     enemyZhanLiHpScale = 0.25f;
     enemyZhanLiDefenceScale = 0.0f;
-    EnemyData[0] = {.HP = 100, .ATTACK = 10, .DEFENCE = 1, .HP_LV = 4, .ATTACK_LV = 1, .DEFENCE_LV = 1};
-    BigEnemyData[0] = {.HP = 400, .ATTACK = 40};
-    BossData[0] = {.HP = 5000, .ATTACK = 200, .HP_LV = 100, .ATTACK_LV = 10};
+    EnemyData[0].stats = {.HP = 100, .ATTACK = 10, .DEFENCE = 1, .HP_LV = 4, .ATTACK_LV = 1, .DEFENCE_LV = 1};
+    BigEnemyData[0].stats = {.HP = 400, .ATTACK = 40};
+    BossData[0].stats = {.HP = 5000, .ATTACK = 200, .HP_LV = 100, .ATTACK_LV = 10};
     TaskData[0][0].TASKMAX = 3;
     TaskRecord& task = TaskData[1][1];
     task.waveUnits = {{11, 3}, {51, 21}};
