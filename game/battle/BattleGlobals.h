@@ -84,6 +84,8 @@ struct BattleGlobals {
     /// Agents on the field; agents that reached the enemy gate.
     int agentLiveCount = 0;
     int agentShengLiCount = 0;
+    /// 1 while the sword step playing is a critical one; the first blow of it that lands takes it.
+    int bao = 0;
 };
 
 extern BattleGlobals g_battle;
@@ -122,5 +124,7 @@ inline int& uploadPointLevel = g_battle.uploadPointLevel;
 inline int& gameCounter = g_battle.gameCounter;
 inline int& agentLiveCount = g_battle.agentLiveCount;
 inline int& agentShengLiCount = g_battle.agentShengLiCount;
+
+inline int& bao = g_battle.bao;
 
 void resetBattleGlobals();
