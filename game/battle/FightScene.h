@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/anim/ArmatureAnimation.h"
+#include "engine/anim/FrameEventMap.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/ui/Widget.h"
@@ -19,7 +20,9 @@
 #include "game/battle/BatchParticle.h"
 #include "game/battle/BatchSprite.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/CooldownSweep.h"
 #include "game/battle/EffectPool.h"
+#include "game/battle/units/Hero.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +30,9 @@
 namespace eng {
 class Action;
 class Armature;
+class Bone;
+class LabelTTF;
+class ProgressTimer;
 class Event;
 class Scene;
 class Sprite;
@@ -35,13 +41,15 @@ class TMXTiledMap;
 struct Touch;
 namespace ui {
 class LoadingBar;
+class TextBMFont;
 } // namespace ui
 } // namespace eng
 
+class BaseButton;
 class ControlLayer;
 class Enemy;
 
-class FightScene : public eng::Layer {
+class FightScene : public eng::Layer, public HeroBattle {
 public:
     static constexpr int kLayerTag = 198800101;
     static constexpr int kTipsTag = 19880102;
@@ -116,26 +124,87 @@ public:
     void onTouchMoved(eng::Touch* touch, eng::Event* event);
     void onKeyPressed(int keyCode, eng::Event* event);
     void onKeyReleased(int keyCode, eng::Event* event);
+    /// The tutorial's first look at a released key; true when it took the key.
+    bool checkKeyCodeGuide(int keyCode);
+    // The move buttons' callbacks; each forwards to its Real member on the running battle.
+    static void btnBaseZuoDownCB();
+    static void btnBaseZuoUpCB();
+    static void btnBaseYouDownCB();
+    static void btnBaseYouUpCB();
+    void btnBaseZuoDownCBReal();
+    void btnBaseZuoUpCBReal();
+    void btnBaseYouDownCBReal();
     void btnBaseYouUpCBReal();
+    /// The end of the half second in which a second press of that side jumps.
+    void isXiangZuoClickedCB(float dt);
+    void isXiangYouClickedCB(float dt);
+    /// Hands off the attack, skill, troop and pause buttons while the battle is frozen.
     void touchLock();
     void touchUnLock();
     void changeWeapon(int weaponType);
-    /// The weapon unlock grant: gold, the three weapons, the chosen one in hand.
+    /// Shows or hides the three weapons to change to.
+    void showChangeWeapon(bool show);
+    // The grants a locked control gives instead of its action.
+    /// Bottles, the three skills and their achievement.
+    void skillUnlockGrant();
+    /// Gold, troop kinds 2 and 4 and their achievement.
+    void troopUnlockGrant();
+    /// Gold, the three weapons, the chosen one in hand.
     void weaponUnlockGrant(int weaponType);
+    /// Gold, bottles and fragments, when a shot costs more gold than there is.
+    void supplyPackGrant();
+    /// Skill 1, 2 or 3 asked for by its key (fromKey: its button must also be visible) or its
+    /// button: the skill show, after which the skill starts.
+    void requestSkill(int skill, bool fromKey);
     void onButtonTouch(eng::Ref* sender, eng::ui::TouchEventType type);
     void showChangeEquip();
+    bool isMoveKeyHeld() const override { return moveKeyHeld; }
+    /// Whether the attack control is still held (the guns fire on while it is).
+    bool isAttackHeld() const;
 
     // HUD, boss warning (FightSceneHud.cpp) --------------------------------------------
 
+    /// The widget tree of the battle layout (its child with tag 10003), or null.
+    static eng::ui::Widget* layoutWidgets(eng::Node* layoutNode);
     void initFightUI(eng::Node* layoutNode);
+    /// Slides the HUD in once the dialogue has gone; the end of it starts the fight.
+    void FightUIMoveIn();
+    void FightUIMoveInFinish(eng::Node* node, void* data);
+    /// The countdown "mm:ss".
+    void showWarTimer(int seconds);
+    /// The weapon in hand on "btn_wuqi1", the other three in ascending order.
+    void updateWeaponIcon();
+    /// Starts the cooldown of a skill or troop button: untouchable until its sweep ran down.
+    void skillCoolHandler(eng::ui::Widget* button);
+    void btnAllowClick(eng::ProgressTimer* sweep, eng::ui::Widget* button);
+    // The slash panel: its charge runs down while the fight runs, then the panel goes.
+    void initZhanUI();
+    void startZhanUIProgress();
     void updateZhanUI(float dt);
+    void readyZhanUI();
     void initRenWu();
+    /// The counters of the HUD, from the progress values.
+    void showHeroJinbi();
+    void showHeroXueping();
     void initBossWarning();
     void removeBossWarning();
 
     // Dialogue (FightSceneTalk.cpp) ----------------------------------------------------
 
     void intoTalk();
+    void initTalkPanel(eng::Node* layoutNode);
+    void TalkBgMoveIn();
+    void TalkBgMoveInFinish(eng::Node* node, void* data);
+    void startTalkStringTyping();
+    void initTalkStringTyping(int line);
+    void updateTalkStringTyping(float dt);
+    /// Completes the line being typed, or goes on to the next line (the confirm key too).
+    void onTalkPanelTouch(eng::Ref* sender, eng::ui::TouchEventType type);
+    void TalkBgMoveOut();
+    void TalkBgMoveOutFinish(eng::Node* node, void* data);
+    void outTalk();
+    /// The dialogue lines of this battle's task.
+    int talkLineCount() const;
 
     // Tutorials (FightSceneGuide.cpp) --------------------------------------------------
 
@@ -144,6 +213,8 @@ public:
     void doGuideFSM_Task3();
     void initGuideUI(eng::Node* layoutNode);
     void initXiaoShou();
+    /// The hand pointer on a widget, or hidden for null.
+    void showXiaoShou(eng::Node* target);
 
     // Pools (FightScenePools.cpp) ------------------------------------------------------
 
@@ -164,11 +235,20 @@ public:
     void removeAllBulletParticle();
     void removeAllDaoJuFly();
 
-    // Hero and units (units/FightSceneUnits.cpp) ---------------------------------------
+    // The hero (units/FightSceneHero.cpp) -----------------------------------------------
 
     void initHero();
     /// The hero walks on if a move control is held, else stands.
     void continueWalk();
+    /// The suits worn in battle (from the equipment popup); a locked suit changes nothing.
+    void changeHeroUpSkin(int type);
+    void changeHeroDownSkin(int type);
+    /// The revive offer's answers: back on the field with three bottles, or the defeat.
+    void reviveOfferConfirm();
+    void reviveOfferCancel();
+
+    // Units (units/FightSceneUnits.cpp) ------------------------------------------------
+
     void updateEnemy(float dt);
     void updateFriend(float dt);
 
@@ -176,6 +256,10 @@ public:
 
     void checkAutoAttack();
     void resumeEnemyBeatenSlow();
+    /// The hits of the hero's frame events (sword, skills, guns, cannon).
+    void heroCombatEvent(HeroFrameEvent event);
+    /// A movement of the hero's body begins (a movement named "skill2" hits as it starts).
+    void heroMovementStart(const std::string& movement);
 
     // Projectiles and explosions (units/FightSceneBullets.cpp) -------------------------
 
@@ -197,6 +281,12 @@ public:
     void initChengMenDi();
     void insertEnemyWaveCB(float dt);
     void checkZhaoHuanParticle();
+    /// A friendly unit of `kind` at the hero's position moved by (dx, dy); where it appears.
+    eng::Vec2 insertFriend(int kind, float dx, float dy);
+    /// The summon smoke at a point.
+    void playZhaoHuanParticle(eng::Vec2 at);
+    /// The escort's agents back after a revive.
+    void createAgentFuHuo();
 
     // Drops (units/FightSceneDrops.cpp) ------------------------------------------------
 
@@ -208,10 +298,17 @@ public:
     void showFightFail();
     void showXunBaoWave(int floor);
     void checkChengJiu_TONGGUAN();
+    /// The countdowns of a timed main task and of a timed sub-task.
+    void timerDoorCB(float dt);
+    void sttTimeCB(float dt);
 
     // Animation callbacks: they run in the engine's animation step, after update. --------
 
     void onBoomAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
+    /// Movements of the hero's body and of its skill show: what the hero does when one ends.
+    void onHeroAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
+    /// Frame events of the hero's body: the hits, the combo's early release, the turn.
+    void onHeroFrameEvent(eng::Bone* bone, int eventId, int frame, int currentFrame);
 
     // Data -----------------------------------------------------------------------------
 
@@ -233,12 +330,62 @@ public:
     // Input and HUD state reset at battle start.
     bool leftTapped = false;
     bool rightTapped = false;
-    int pendingSkill = 0; // 9, 10, 11: the skill the skill show starts
-    eng::Node* talkLabel = nullptr;
-    eng::Node* promptLabel = nullptr;
+    int pendingSkill = 0;                     // 9, 10, 11: the skill the skill show starts
     eng::ui::LoadingBar* heroHpBar = nullptr; // "ProgressBar_hero_jindutiao"
     eng::ui::Widget* renwuHint = nullptr;     // "img_renwu_bg_1"
     eng::ui::Widget* troopButtons[4] = {};    // "btn_bingzhong_icon_1" ... 4
+
+    // Input.
+    BaseButton* leftMoveButton = nullptr;  // tag 19880201, mirrored
+    BaseButton* rightMoveButton = nullptr; // tag 19880202
+    bool leftKeyDown = false;              // a handled press of the key waits for its release
+    bool rightKeyDown = false;
+    int troopSummonCount[4] = {};
+
+    // HUD widgets of "publish/layer_zhandou.json".
+    eng::ui::TextBMFont* bottleLabel = nullptr; // "BitmapLabel_mantou"
+    eng::ui::TextBMFont* goldLabel = nullptr;   // "BitmapLabel_jindai"
+    eng::ui::TextBMFont* timerLabel = nullptr;  // "BitmapLabel_djs"
+    eng::ui::TextBMFont* levelLabel = nullptr;  // "BitmapLabel_dengji"
+    eng::ui::Widget* attackButton = nullptr;    // "btn_gongji"
+    eng::ui::Widget* skillButtons[3] = {};      // "btn_skill1" ... 3
+    eng::ui::Widget* pauseButton = nullptr;     // "btn_pause"
+    eng::ui::Widget* arrowButtons[2] = {};      // "btn_jiantou1", "btn_jiantou2"
+    eng::ui::Widget* critSign = nullptr;        // "img_zhandou_baoji"
+    eng::ui::Widget* zhanButton = nullptr;      // "btn_zhan"
+    eng::ui::Widget* panelShang = nullptr;
+    eng::ui::Widget* panelXia = nullptr;
+    eng::ui::Widget* panelZuo = nullptr;
+    eng::ui::Widget* panelZhan = nullptr;
+    eng::ui::Widget* weaponButtons[4] = {}; // "btn_wuqi1" ... 4
+    // Skill 1, 2, 3, then troops 1 to 4.
+    static constexpr int kCooldownSweeps = 7;
+    eng::ProgressTimer* cooldownSweeps[kCooldownSweeps] = {};
+    eng::ProgressTimer* zhanCharge = nullptr; // never shown; its percentage is the charge
+    bool zhanArmed = false;
+    bool zhanComplete = false;
+    int mainTaskTimer = 0; // seconds left of a timed main task
+    int subTaskTimer = 0;  // seconds left of a timed sub-task
+    int subTaskTimeLimit = 0;
+
+    // The task's counters, zeroed by initRenWu.
+    int heroFallCount = 0;
+    int taskKillCount = 0;
+    int passHpPercent = 0;
+    // Uses of skills 1, 2, 3; the fourth is a counter nothing raises.
+    int skillUseCount[4] = {};
+
+    // The dialogue.
+    eng::Node* talkRoot = nullptr;
+    eng::ui::Widget* talkPanel = nullptr;    // "Panel_Talk"
+    eng::ui::Widget* talkBgTop = nullptr;    // "Panel_TalkBg1"
+    eng::ui::Widget* talkBgBottom = nullptr; // "Panel_TalkBg2"
+    eng::LabelTTF* talkLabel = nullptr;
+    eng::LabelTTF* promptLabel = nullptr;
+    std::string talkLine;
+    int talkLineIndex = 0;
+    bool typing = false;
+    int typedChars = 0;
     eng::Armature* bossWarning = nullptr;
 
     // Battlefield and camera.
@@ -302,5 +449,9 @@ private:
     eng::Node* ownTips_ = nullptr;
     eng::Node* ownChangeEquip_ = nullptr;
     eng::Action* cameraActions_[kCameraActions] = {};
+    // The hero's frame events as the handler's own numbers.
+    eng::FrameEventMap heroEvents_;
+    // Re-armed for every cooldown, so a skill or a troop makes no new action.
+    eng::RefPtr<CooldownSweep> sweepRuns_[kCooldownSweeps];
     bool gameBuilt_ = false;
 };

@@ -11,3 +11,5 @@ void FightScene::doGuideFSM_Task3() {}
 void FightScene::initGuideUI(eng::Node*) {}
 
 void FightScene::initXiaoShou() {}
+
+void FightScene::showXiaoShou(eng::Node*) {}

@@ -5,3 +5,7 @@
 void FightScene::checkAutoAttack() {}
 
 void FightScene::resumeEnemyBeatenSlow() {}
+
+void FightScene::heroCombatEvent(HeroFrameEvent) {}
+
+void FightScene::heroMovementStart(const std::string&) {}

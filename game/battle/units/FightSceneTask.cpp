@@ -9,3 +9,7 @@ void FightScene::showFightFail() {}
 void FightScene::showXunBaoWave(int) {}
 
 void FightScene::checkChengJiu_TONGGUAN() {}
+
+void FightScene::timerDoorCB(float) {}
+
+void FightScene::sttTimeCB(float) {}

@@ -14,3 +14,11 @@ void FightScene::initChengMenDi() {}
 void FightScene::insertEnemyWaveCB(float) {}
 
 void FightScene::checkZhaoHuanParticle() {}
+
+eng::Vec2 FightScene::insertFriend(int, float, float) {
+    return {};
+}
+
+void FightScene::playZhaoHuanParticle(eng::Vec2) {}
+
+void FightScene::createAgentFuHuo() {}
