@@ -203,7 +203,7 @@ public:
     void TalkBgMoveOut();
     void TalkBgMoveOutFinish(eng::Node* node, void* data);
     void outTalk();
-    /// The dialogue lines of this battle's task.
+    /// The dialogue lines of this battle's task, at most the eight a record holds (logged).
     int talkLineCount() const;
 
     // Tutorials (FightSceneGuide.cpp) --------------------------------------------------
@@ -384,6 +384,7 @@ public:
     eng::LabelTTF* promptLabel = nullptr;
     std::string talkLine;
     int talkLineIndex = 0;
+    int talkLines = 0; // lines of this dialogue, counted once when it starts
     bool typing = false;
     int typedChars = 0;
     eng::Armature* bossWarning = nullptr;

@@ -82,7 +82,8 @@ void FightScene::intoTalk() {
     if (gameMode != 1) {
         return;
     }
-    if (talkLineCount() >= 1) {
+    talkLines = talkLineCount();
+    if (talkLines >= 1) {
         inTalk = true;
         setTalking(enemies, 1);
         setTalking(friends, 1);
@@ -197,7 +198,7 @@ void FightScene::onTalkPanelTouch(eng::Ref*, eng::ui::TouchEventType type) {
     }
     if (gameMode == 1) {
         talkLineIndex += 1;
-        if (talkLineIndex < talkLineCount()) {
+        if (talkLineIndex < talkLines) {
             startTalkStringTyping();
         } else {
             ENG_LOG_INFO("panelTalk..TalkBgMoveOut()");

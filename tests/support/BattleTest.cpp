@@ -2,6 +2,7 @@
 
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Scene.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -69,6 +70,21 @@ FightScene* BattleTest::openBattle(int s, int t, int frames) {
     eng::Director::getInstance()->runWithScene(FightScene::scene(s, t));
     harness.step(frames);
     return battle();
+}
+
+FightScene* BattleTest::openFight(int s, int t, int maxFrames) {
+    FightScene* b = openBattle(s, t);
+    if (!b) {
+        return nullptr;
+    }
+    for (int frame = 0; frame < maxFrames && b->battleState != 1; ++frame) {
+        if (b->inTalk && b->talkPanel && b->talkPanel->isTouchEnabled()) {
+            harness.tapKey(eng::KeyCode::DpadCenter);
+        } else {
+            harness.step();
+        }
+    }
+    return b->battleState == 1 ? b : nullptr;
 }
 
 FightScene* BattleTest::battle() {

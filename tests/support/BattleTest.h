@@ -48,6 +48,9 @@ protected:
     /// Runs FightScene::scene(s, t) as the running scene (as the map opens a battle) and steps
     /// `frames` frames; the battle is null when it could not be made.
     FightScene* openBattle(int s, int t, int frames = kBuiltFrame);
+    /// Opens the battle and confirms through its dialogue until the fight runs (battleState
+    /// 1); null when it did not within maxFrames.
+    FightScene* openFight(int s, int t, int maxFrames = 1200);
     /// The running battle, or null once another screen runs.
     static FightScene* battle();
     /// Steps until done() holds; false when it did not within maxFrames.

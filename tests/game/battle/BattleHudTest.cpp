@@ -1,0 +1,276 @@
+// The battle HUD: what initFightUI shows for a task (the countdown, the double-reward mark, the
+// task texts, which controls take touches), the slide-in that starts the fight, the input lock
+// and its release, the cooldown sweeps and the slash panel's charge.
+#include "game/battle/FightScene.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "game/barracks/BaseButton.h"
+#include "game/battle/units/Hero.h"
+#include "game/data/DataGlobals.h"
+#include "game/data/DataManager.h"
+#include "tests/support/BattleTest.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class BattleHudTest : public BattleTest {
+protected:
+    static eng::ui::Widget* widget(FightScene* b, const char* name) {
+        return eng::ui::Helper::seekWidgetByName(FightScene::layoutWidgets(b->fightLayout), name);
+    }
+    static std::string text(FightScene* b, const char* name) {
+        eng::ui::Widget* w = widget(b, name);
+        if (auto* t = dynamic_cast<eng::ui::Text*>(w)) {
+            return t->getString();
+        }
+        if (auto* t = dynamic_cast<eng::ui::TextBMFont*>(w)) {
+            return t->getString();
+        }
+        return "?";
+    }
+};
+
+struct HudCase {
+    const char* name;
+    int scene, task;
+    bool xunBao;
+    int doubleItems;
+    int mainTask; // -1: as the table says
+    bool countdownShown;
+    const char* countdown;
+    bool doubleShown;
+    const char* doubleCount;
+};
+
+class HudInitTest : public BattleHudTest, public ::testing::WithParamInterface<HudCase> {};
+
+TEST_P(HudInitTest, TheTaskDecidesTheCountdownAndTheMarks) {
+    const HudCase& c = GetParam();
+    loadProgress({{"DOUBLE_DAOJU", c.doubleItems}});
+    DataManager::setIsXunBao(c.xunBao);
+    if (c.mainTask >= 0) {
+        TaskData[c.xunBao ? 0 : c.scene][c.xunBao ? 0 : c.task].ZHURENWU = c.mainTask;
+    }
+    FightScene* b = openBattle(c.scene, c.task);
+    ASSERT_NE(b, nullptr);
+    const TaskRecord& task = TaskData[sceneid][taskid];
+
+    EXPECT_EQ(widget(b, "BitmapLabel_djs")->isVisible(), c.countdownShown);
+    EXPECT_EQ(text(b, "BitmapLabel_djs"), c.countdown);
+    EXPECT_EQ(widget(b, "img_shuang")->isVisible(), c.doubleShown);
+    EXPECT_EQ(widget(b, "label_shuang")->isVisible(), c.doubleShown);
+    if (c.doubleShown) {
+        EXPECT_EQ(text(b, "label_shuang"), c.doubleCount);
+    }
+    EXPECT_EQ(widget(b, "img_renwu")->isVisible(), !c.xunBao);
+    EXPECT_EQ(widget(b, "label_zxrenwu")->isVisible(), !c.xunBao);
+    EXPECT_EQ(text(b, "label_zxrenwu"), task.SHUOMING);
+    EXPECT_EQ(text(b, "label_renwu_text_1"), task.INTRO);
+    EXPECT_EQ(text(b, "BitmapLabel_jindai"), std::to_string(heroJinbi));
+    EXPECT_EQ(text(b, "BitmapLabel_mantou"), std::to_string(heroXueping));
+    EXPECT_EQ(text(b, "BitmapLabel_dengji"), std::to_string(heroLv));
+
+    // Touchable from the start: what the player may press once the HUD is in.
+    for (const char* name :
+         {"btn_gongji", "btn_skill1", "btn_bingzhong_icon_1", "btn_bingzhong_icon_4", "btn_wuqi1"}) {
+        EXPECT_TRUE(widget(b, name)->isTouchEnabled()) << name;
+    }
+    for (const char* name :
+         {"btn_pause", "btn_jiantou1", "btn_jiantou2", "btn_zhan", "btn_wuqi2", "btn_wuqi4"}) {
+        EXPECT_FALSE(widget(b, name)->isTouchEnabled()) << name;
+    }
+    for (const char* name : {"btn_pause", "btn_wuqi2", "btn_wuqi3", "btn_wuqi4", "img_zhandou_baoji",
+                             "img_renwu_bg_1", "Panel_Shang", "Panel_xia", "Panel_zuo", "Panel_Guide"}) {
+        EXPECT_FALSE(widget(b, name)->isVisible()) << name;
+    }
+    EXPECT_TRUE(widget(b, "Panel_zhan")->isVisible());
+    EXPECT_FLOAT_EQ(widget(b, "Panel_Shang")->getPositionY(), 480);
+    EXPECT_FLOAT_EQ(widget(b, "Panel_xia")->getPositionY(), -80);
+    EXPECT_FLOAT_EQ(widget(b, "Panel_zuo")->getPositionX(), -100);
+    ASSERT_NE(b->leftMoveButton, nullptr);
+    EXPECT_FALSE(b->leftMoveButton->isVisible());
+    EXPECT_FALSE(b->leftMoveButton->isTouchEnabled());
+    EXPECT_FLOAT_EQ(b->leftMoveButton->getScaleX(), -1);
+    EXPECT_EQ(b->leftMoveButton->getTag(), 19880201);
+    EXPECT_EQ(b->rightMoveButton->getTag(), 19880202);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HudInitTest,
+    ::testing::Values(HudCase{"NoTimeLimit", 1, 3, false, 0, -1, false, "0", false, ""},
+                      HudCase{"TimedMainTask", 0, 4, false, 0, -1, true, "01:30", false, ""},
+                      HudCase{"TimedFirstSubTask", 0, 3, false, 0, -1, true, "02:30", false, ""},
+                      HudCase{"TimedSecondSubTask", 0, 7, false, 0, -1, true, "03:00", false, ""},
+                      HudCase{"TimedMainTaskInATreasureHunt", 3, 5, true, 0, 4, false, "0", false, ""},
+                      HudCase{"DoubleRewardShowsTheCountBeforeTheBattleTookOne", 1, 3, false, 2, -1, false,
+                              "0", true, "2"}),
+    [](const ::testing::TestParamInfo<HudCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BattleHudTest, TheCountdownIsMinutesAndSecondsOfTwoDigitsAtLeast) {
+    FightScene* b = openBattle(1, 3);
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        int seconds;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "00:00"}, Case{7, "00:07"}, Case{59, "00:59"}, Case{75, "01:15"},
+                          Case{605, "10:05"}, Case{6000, "100:00"}, Case{-3, "00:00"}}) {
+        b->showWarTimer(c.seconds);
+        EXPECT_EQ(text(b, "BitmapLabel_djs"), c.shown) << c.seconds;
+    }
+}
+
+TEST_F(BattleHudTest, TheEndOfTheSlideStartsTheFight) {
+    FightScene* b = openBattle(1, 3);
+    ASSERT_NE(b, nullptr);
+    // Through the dialogue to the start of the slide.
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (b->inTalk && b->talkPanel->isTouchEnabled()) {
+                harness.tapKey(163);
+            }
+            return !b->inTalk;
+        },
+        600));
+    EXPECT_TRUE(widget(b, "Panel_xia")->isVisible());
+    EXPECT_FALSE(widget(b, "btn_skill2")->isTouchEnabled()) << "skills 2 and 3 wait for the slide's end";
+    EXPECT_EQ(b->battleState, 0);
+    EXPECT_FALSE(fightUIReady);
+    EXPECT_FALSE(b->rightMoveButton->isVisible());
+    hero->state = HeroState::Beaten;
+
+    ASSERT_TRUE(stepUntil([b] { return b->battleState == 1; }, 60));
+    EXPECT_EQ(hero->state, HeroState::Stand);
+    EXPECT_TRUE(fightUIReady);
+    EXPECT_FLOAT_EQ(widget(b, "Panel_xia")->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(widget(b, "Panel_Shang")->getPositionY(), 380);
+    EXPECT_FLOAT_EQ(widget(b, "Panel_zuo")->getPositionX(), 0);
+    for (int i = 0; i < 2; ++i) {
+        eng::ui::Widget* arrow = widget(b, i == 0 ? "btn_jiantou1" : "btn_jiantou2");
+        BaseButton* move = i == 0 ? b->leftMoveButton : b->rightMoveButton;
+        EXPECT_FALSE(arrow->isVisible());
+        EXPECT_TRUE(move->isVisible());
+        EXPECT_TRUE(move->isTouchEnabled());
+        EXPECT_EQ(move->getWorldPosition(), arrow->getWorldPosition());
+    }
+    EXPECT_TRUE(widget(b, "btn_skill2")->isTouchEnabled());
+    EXPECT_TRUE(widget(b, "btn_skill3")->isTouchEnabled());
+    EXPECT_TRUE(b->zhanArmed);
+    ASSERT_NE(b->zhanCharge, nullptr);
+    EXPECT_FLOAT_EQ(b->zhanCharge->getPercentage(), 99.9f);
+    EXPECT_FALSE(b->zhanCharge->isVisible());
+}
+
+struct LessonCase {
+    const char* name;
+    int scene, task, guide2, guide3;
+    int guideState;
+};
+
+class HudLessonTest : public BattleHudTest, public ::testing::WithParamInterface<LessonCase> {};
+
+TEST_P(HudLessonTest, TheSlideHandsTheSecondAndThirdTutorialsTheirLesson) {
+    const LessonCase& c = GetParam();
+    loadProgress({{"TASK2_NEED_GUIDE", c.guide2}, {"TASK3_NEED_GUIDE", c.guide3}}, false);
+    task1_need_guide = 0;
+    FightScene* b = openFight(c.scene, c.task);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->guideState, c.guideState);
+    EXPECT_EQ(b->guideStep, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HudLessonTest,
+                         ::testing::Values(LessonCase{"SecondTutorial", 0, 0, 1, 0, 27},
+                                           LessonCase{"ThirdTutorial", 0, 1, 0, 1, 29},
+                                           LessonCase{"NoTutorial", 0, 1, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<LessonCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(BattleHudTest, UnlockingGivesBackWhatIsNotCoolingDownButNeverThePause) {
+    FightScene* b = openFight(1, 3);
+    ASSERT_NE(b, nullptr);
+    SkillData[0].CD = 10;
+    b->skillCoolHandler(b->skillButtons[0]);
+    harness.step(60);
+    b->pauseButton->setTouchEnabled(true);
+
+    b->gamePause();
+    for (eng::ui::Widget* w : {b->attackButton, b->skillButtons[0], b->skillButtons[1], b->skillButtons[2],
+                               b->troopButtons[0], b->troopButtons[3], b->pauseButton}) {
+        EXPECT_FALSE(w->isTouchEnabled()) << w->getName();
+    }
+    EXPECT_FALSE(b->cooldownSweeps[0]->isVisible());
+
+    b->gameResume();
+    EXPECT_TRUE(b->attackButton->isTouchEnabled());
+    EXPECT_FALSE(b->pauseButton->isTouchEnabled());
+    EXPECT_TRUE(b->skillButtons[1]->isTouchEnabled());
+    EXPECT_TRUE(b->troopButtons[3]->isTouchEnabled());
+    EXPECT_FALSE(b->skillButtons[0]->isTouchEnabled()) << "its cooldown still runs";
+    EXPECT_TRUE(b->cooldownSweeps[0]->isVisible());
+    const float percent = b->cooldownSweeps[0]->getPercentage();
+    EXPECT_GT(percent, 80);
+    EXPECT_LT(percent, 100);
+}
+
+TEST_F(BattleHudTest, ACooldownLocksItsButtonForItsTableTime) {
+    FightScene* b = openFight(1, 3);
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        int tag; // of the button
+        int seconds;
+    };
+    for (const Case& c : {Case{6, 2}, Case{4, 1}, Case{11, 1}, Case{14, 0}}) {
+        SCOPED_TRACE(c.tag);
+        eng::ui::Widget* button =
+            eng::ui::Helper::seekWidgetByTag(FightScene::layoutWidgets(b->fightLayout), c.tag);
+        ASSERT_NE(button, nullptr);
+        if (c.tag <= 6) {
+            SkillData[6 - c.tag].CD = c.seconds;
+        } else {
+            YongBingData[c.tag - 11].CD = c.seconds;
+        }
+        b->skillCoolHandler(button);
+        EXPECT_FALSE(button->isTouchEnabled());
+        int frames = 0;
+        while (!button->isTouchEnabled() && frames < 400) {
+            harness.step();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, c.seconds * 60, 1);
+        EXPECT_GE(frames, 1) << "even a cooldown of 0 waits for the next frame";
+    }
+}
+
+TEST_F(BattleHudTest, TheSlashPanelGoesAfter1998UnpausedFramesOfFighting) {
+    FightScene* b = openFight(1, 3);
+    ASSERT_NE(b, nullptr);
+    int frames = 0;
+    while (!b->zhanComplete && frames < 3000) {
+        // Paused frames and frames outside the fight do not count.
+        if (frames == 500) {
+            hero->paused = true;
+            b->updateZhanUI(1.0f / 60);
+            hero->paused = false;
+            b->battleState = 2;
+            b->updateZhanUI(1.0f / 60);
+            b->battleState = 1;
+        }
+        b->updateZhanUI(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 1998);
+    EXPECT_FALSE(widget(b, "Panel_zhan")->isVisible());
+    EXPECT_FALSE(widget(b, "btn_zhan")->isVisible());
+    EXPECT_FALSE(widget(b, "btn_zhan")->isTouchEnabled());
+    EXPECT_FLOAT_EQ(b->zhanCharge->getPercentage(), 100);
+}
+
+} // namespace
