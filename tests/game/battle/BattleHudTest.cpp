@@ -4,6 +4,7 @@
 #include "game/battle/FightScene.h"
 
 #include "engine/core/Director.h"
+#include "engine/render/Image.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
@@ -14,10 +15,26 @@
 #include "game/data/DataManager.h"
 #include "tests/support/BattleTest.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
+
+eng::Color4B pixel(const eng::Image& shot, int x, int y) {
+    const uint8_t* p =
+        shot.rgba.data() + (static_cast<size_t>(shot.height - 1 - y) * static_cast<size_t>(shot.width) +
+                            static_cast<size_t>(x)) *
+                               4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+/// Saves the picture into HUD_SCREENSHOT_DIR when it is set.
+void keep(const eng::Image& shot, const char* name) {
+    if (const char* dir = std::getenv("HUD_SCREENSHOT_DIR")) {
+        eng::savePng(std::string(dir) + "/" + name, shot);
+    }
+}
 
 class BattleHudTest : public BattleTest {
 protected:
@@ -271,6 +288,44 @@ TEST_F(BattleHudTest, TheSlashPanelGoesAfter1998UnpausedFramesOfFighting) {
     EXPECT_FALSE(widget(b, "btn_zhan")->isVisible());
     EXPECT_FALSE(widget(b, "btn_zhan")->isTouchEnabled());
     EXPECT_FLOAT_EQ(b->zhanCharge->getPercentage(), 100);
+}
+
+TEST_F(BattleHudTest, OnScreenTheBandsCarryTheLineAndThenTheHudCoversTheField) {
+    FightScene* b = openBattle(1, 3);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(stepUntil([b] { return b->typing && b->typedChars >= 6; }, 300));
+    eng::Image talk;
+    ASSERT_TRUE(harness.render(talk));
+    keep(talk, "hud_talk.png");
+    // Dark bands at the top and the bottom, white characters on the lower one.
+    for (int y : {20, 460}) {
+        const eng::Color4B band = pixel(talk, 780, y);
+        EXPECT_LT(band.r + band.g + band.b, 150) << y;
+    }
+    int white = 0;
+    for (int y = 38; y < 62; ++y) {
+        for (int x = 20; x < 200; ++x) {
+            const eng::Color4B p = pixel(talk, x, y);
+            white += p.r > 220 && p.g > 220 && p.b > 220;
+        }
+    }
+    EXPECT_GT(white, 40);
+
+    harness.tapKey(163);
+    ASSERT_NE(openFight(1, 3), nullptr);
+    eng::Image hud;
+    ASSERT_TRUE(harness.render(hud));
+    keep(hud, "hud_in.png");
+    // The attack button (orange-red) at its place on the bottom right, the move buttons (blue) on
+    // the bottom left, the hero's bar (red) at the top left.
+    const eng::Color4B attack = pixel(hud, 735, 25);
+    EXPECT_GT(attack.r, 180);
+    EXPECT_LT(attack.b, 120);
+    const eng::Color4B move = pixel(hud, 190, 55);
+    EXPECT_GT(move.b, move.r);
+    const eng::Color4B bar = pixel(hud, 150, 450);
+    EXPECT_GT(bar.r, 150);
+    EXPECT_LT(bar.g, 120);
 }
 
 } // namespace
