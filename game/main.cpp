@@ -11,6 +11,7 @@
 #include "engine/io/HttpClient.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/BMFontConfiguration.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/AppDelegate.h"
@@ -179,6 +180,9 @@ int main(int argc, char** argv) {
     // so that a leak check sees only real leaks.
     eng::ArmatureDataManager::getInstance()->removeAll();
     eng::SpriteFrameCache::instance().removeAll();
+    // Bitmap fonts hold their pages; let go of them here, while the pool still frees what it is
+    // handed (a page released during static destruction would never be freed).
+    eng::BMFontConfiguration::purge();
     eng::TextureCache::instance().removeAll();
     eng::AutoreleasePool::drain();
     return status;
