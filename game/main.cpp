@@ -20,10 +20,12 @@
 #include "game/app/DrainingHttpClient.h"
 #include "game/app/RunCapture.h"
 #include "game/platform/DesktopHost.h"
+#include "game/platform/DisplaySettings.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
@@ -31,6 +33,8 @@ namespace {
 
 // How long the way out waits for an upload still in flight (the one a confirmed exit sends).
 constexpr long kExitUploadWaitMs = 5000;
+// The window's title: the game's own name.
+constexpr const char* kGameName = "stonewake";
 
 std::string executableDir() {
     char buf[4096];
@@ -52,6 +56,16 @@ std::string findAssets(const std::string& requested) {
         return beside;
     }
     return STONEWAKE_SOURCE_ASSETS;
+}
+
+/// The local date and time, as the log's start line gives it (the real clock, not --today).
+std::string wallClockNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 /// --dump-store: every key as one JSON line. The store is only read: a damaged or locked file
@@ -106,6 +120,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::setLogFile(dataDir + "/stonewake.log");
+    ENG_LOG_INFO("%s %s: run started %s", kGameName, STONEWAKE_VERSION, wallClockNow().c_str());
+    ENG_LOG_INFO("data dir: %s", dataDir.c_str());
     eng::FileUtils::setAssetsRoot(findAssets(cl.assets));
 
     if (eng::Clock::Date date; eng::Clock::parseDate(cl.today, date)) {
@@ -134,11 +150,14 @@ int main(int argc, char** argv) {
         ENG_LOG_WARN("no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
         headless = true;
     }
+    eng::PlatformConfig window;
+    window.title = kGameName;
+    window.window = loadDisplaySettings(displaySettingsPath(dataDir));
     std::unique_ptr<eng::Platform> platform = headless ? eng::makeHeadlessPlatform() : eng::makeSdlPlatform();
-    if (!platform->init({})) {
+    if (!platform->init(window)) {
         ENG_LOG_WARN("no window could be opened: running headless");
         platform = eng::makeHeadlessPlatform();
-        platform->init({});
+        platform->init(window);
     }
     eng::Services::setAudio(platform->isHeadless() ? eng::makeSilentAudio(false) : eng::makeMixerAudio());
     auto http = std::make_unique<DrainingHttpClient>(eng::makeCurlHttpClient());
@@ -156,9 +175,7 @@ int main(int argc, char** argv) {
         if (cl.login) {
             hostConfig.loginUid = static_cast<int>(*cl.login);
         }
-        eng::Platform* window = platform.get();
-        hostConfig.setFullScreen = [window](bool on) { window->setFullScreen(on); };
-        hostConfig.setWindowSize = [window](int w, int h) { window->setWindowSize(w, h); };
+        hostConfig.window = platform.get();
         DesktopHost host(std::move(hostConfig));
         host.install();
 

@@ -1,4 +1,6 @@
-// printf-style logging with levels. Lines go to stderr and, once a log file is set, to it.
+// printf-style logging with levels. Lines go to stderr and, once a log file is set, to it with
+// the local date and time in front. Setting the file starts it afresh and keeps the files of
+// the last three runs beside it (.1 the newest); a file stops growing at its cap.
 #pragma once
 
 #include <string>
@@ -12,8 +14,9 @@ void setLogLevel(LogLevel level);
 LogLevel logLevel();
 /// Parses "error", "warn", "info", "debug"; false for anything else.
 bool parseLogLevel(const std::string& text, LogLevel& out);
-/// Also appends every line to this file (empty path: stop).
-void setLogFile(const std::string& path);
+/// Also writes every line to this file, after moving the previous runs' files along, until it
+/// holds maxBytes (empty path: stop).
+void setLogFile(const std::string& path, long maxBytes = 8L << 20);
 /// Tests capture log lines: every line is handed to the sink as well (nullptr: stop).
 using LogSink = void (*)(LogLevel, const char* line, void* user);
 void setLogSink(LogSink sink, void* user);

@@ -12,7 +12,10 @@ namespace {
 
 class HeadlessPlatform : public Platform {
 public:
-    bool init(const PlatformConfig&) override { return true; }
+    bool init(const PlatformConfig& config) override {
+        state_ = config.window;
+        return true;
+    }
     void pollEvents(Director&) override {}
     bool quitRequested() const override { return terminationSignalled(); }
     bool isHeadless() const override { return true; }
@@ -23,8 +26,12 @@ public:
         }
         return canvas_->render(list, out);
     }
-    void setFullScreen(bool) override {}
-    void setWindowSize(int, int) override {}
+    void setFullScreen(bool on) override { state_.fullScreen = on; }
+    void setWindowSize(int width, int height) override {
+        state_.fullScreen = false;
+        state_.width = width;
+        state_.height = height;
+    }
     double seconds() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }

@@ -59,14 +59,14 @@ private:
 
 MixerAudio::MixerAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        ENG_LOG_ERROR("audio: no audio device (%s), running silent", SDL_GetError());
+        ENG_LOG_WARN("audio: no audio device (%s), running silent", SDL_GetError());
         return;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         ENG_LOG_WARN("audio: no MP3 support (%s)", Mix_GetError());
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        ENG_LOG_ERROR("audio: cannot open the device (%s), running silent", Mix_GetError());
+        ENG_LOG_WARN("audio: cannot open the device (%s), running silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

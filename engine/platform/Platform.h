@@ -3,6 +3,8 @@
 // renders a frame in software into memory for screenshots.
 #pragma once
 
+#include "engine/core/Geometry.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -13,10 +15,19 @@ class Director;
 class Renderer;
 struct Image;
 
+/// How the window is shown: full screen or not, its size as a window (kept while it is full
+/// screen) and whether the picture keeps its shape (letterbox) or is stretched to the window.
+struct WindowState {
+    bool fullScreen = false;
+    int width = 800;
+    int height = 480;
+    bool letterbox = false;
+    bool operator==(const WindowState&) const = default;
+};
+
 struct PlatformConfig {
-    int windowWidth = 800;
-    int windowHeight = 480;
-    std::string title = "My Game";
+    WindowState window;
+    std::string title;
 };
 
 class Platform {
@@ -33,14 +44,26 @@ public:
     virtual void present(const Renderer& renderer) = 0;
     /// Renders the draw list at the design size in software.
     virtual bool renderToImage(const Renderer& renderer, Image& out) = 0;
-    /// Window controls (headless: nothing).
+    /// Window controls; headless they only change windowState().
     virtual void setFullScreen(bool on) = 0;
     virtual void setWindowSize(int width, int height) = 0;
+    virtual void setLetterbox(bool on) { state_.letterbox = on; }
+    /// The window as it is now, after whatever the user or the window manager did to it.
+    virtual WindowState windowState() const { return state_; }
     /// Monotonic seconds.
     virtual double seconds() = 0;
     virtual void sleep(double seconds) = 0;
     virtual void shutdown() = 0;
+
+protected:
+    WindowState state_;
 };
+
+/// Where the design picture lands in an output of width × height: the whole output, or with
+/// letterbox the largest rectangle of the design's shape, centred (y down, output units).
+Rect pictureRect(int width, int height, bool letterbox);
+/// An output point (y down) as design coordinates (y up) of that picture.
+Vec2 outputToDesign(Vec2 point, int width, int height, bool letterbox);
 
 std::unique_ptr<Platform> makeSdlPlatform();
 std::unique_ptr<Platform> makeHeadlessPlatform();
@@ -53,6 +76,8 @@ bool terminationSignalled();
 
 struct KeyMapRow {
     const char* physical;
+    /// The key's name as the players' screens show it.
+    const char* label;
     int code;
 };
 /// The key map as text (physical key, game key code), for the settings panel.

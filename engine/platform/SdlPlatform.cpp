@@ -1,5 +1,6 @@
 // The desktop window: SDL video with a GPU renderer when there is one, keyboard, mouse,
-// touch and game controllers as the remote.
+// touch and game controllers as the remote. The picture is stretched to the window or, with
+// letterbox, kept in shape inside it; touches map back through the same rectangle.
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyMap.h"
@@ -39,11 +40,15 @@ public:
             return false;
         }
         window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config.windowWidth, config.windowHeight,
+                                   config.window.width, config.window.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             ENG_LOG_ERROR("window: cannot open a window: %s", SDL_GetError());
             return false;
+        }
+        state_ = config.window;
+        if (config.window.fullScreen) {
+            setFullScreen(true);
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) {
@@ -76,7 +81,12 @@ public:
     void present(const Renderer& list) override {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        drawer_->draw(list, w, h);
+        const Rect r = pictureRect(w, h, state_.letterbox);
+        const SDL_Rect viewport{static_cast<int>(r.origin.x), static_cast<int>(r.origin.y),
+                                static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
+        // The drawer clears the whole output (the bars stay black) and draws inside the viewport.
+        SDL_RenderSetViewport(renderer_, &viewport);
+        drawer_->draw(list, viewport.w, viewport.h);
         SDL_RenderPresent(renderer_);
     }
 
@@ -88,16 +98,32 @@ public:
     }
 
     void setFullScreen(bool on) override {
-        fullscreen_ = on;
-        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (on == isFullScreen()) {
+            return;
+        }
+        if (on) {
+            noteWindowedSize();
+        }
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            ENG_LOG_WARN("window: full screen %s failed: %s", on ? "on" : "off", SDL_GetError());
+        }
+        ENG_LOG_INFO("window: full screen %s", isFullScreen() ? "on" : "off");
     }
 
     void setWindowSize(int width, int height) override {
-        if (fullscreen_) {
-            setFullScreen(false);
-        }
+        setFullScreen(false);
         SDL_SetWindowSize(window_, width, height);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        noteWindowedSize();
+    }
+
+    WindowState windowState() const override {
+        WindowState s = state_;
+        s.fullScreen = isFullScreen();
+        if (!s.fullScreen) {
+            SDL_GetWindowSize(window_, &s.width, &s.height);
+        }
+        return s;
     }
 
     double seconds() override {
@@ -134,11 +160,21 @@ private:
         }
     }
 
+    bool isFullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+    /// The size to come back to from full screen, and to remember for the next run.
+    void noteWindowedSize() {
+        if (!isFullScreen()) {
+            SDL_GetWindowSize(window_, &state_.width, &state_.height);
+        }
+    }
+
+    /// Mouse and finger points are in window units, which with HiDPI are not output pixels;
+    /// the picture's place is the same fraction of either.
     Vec2 toDesign(float windowX, float windowY) const {
         int w = 1, h = 1;
         SDL_GetWindowSize(window_, &w, &h);
-        return {windowX * Director::kDesignWidth / static_cast<float>(w),
-                (static_cast<float>(h) - windowY) * Director::kDesignHeight / static_cast<float>(h)};
+        return outputToDesign({windowX, windowY}, w, h, state_.letterbox);
     }
 
     void handle(Director& director, const SDL_Event& e) {
@@ -148,17 +184,30 @@ private:
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // On a desktop, going to the background is being minimised or hidden; a window that
+            // merely lost the focus is still on screen and keeps playing.
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
                 director.enterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                       e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
                 director.enterForeground();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                noteWindowedSize();
+                ENG_LOG_INFO("window: %d x %d", e.window.data1, e.window.data2);
+                break;
+            default:
+                break;
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                setFullScreen(!fullscreen_);
+                setFullScreen(!isFullScreen());
             } else if (int code = keyCodeForKeyboard(e.key.keysym.sym)) {
                 // Held keys repeat as further presses, as a remote does.
                 director.queueKey(code, e.type == SDL_KEYDOWN);
@@ -203,8 +252,9 @@ private:
             const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began
                                 : e.type == SDL_FINGERUP ? Phase::Ended
                                                          : Phase::Moved;
-            const Vec2 p{e.tfinger.x * Director::kDesignWidth,
-                         (1.0f - e.tfinger.y) * Director::kDesignHeight};
+            int w = 1, h = 1;
+            SDL_GetWindowSize(window_, &w, &h);
+            const Vec2 p = toDesign(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
             // Finger ids start above the mouse's touch id 0.
             director.queueTouch(static_cast<int>(e.tfinger.fingerId % 1000) + 1, phase, p);
             break;
@@ -220,7 +270,6 @@ private:
     std::unique_ptr<SoftwareCanvas> canvas_;
     std::vector<SDL_GameController*> controllers_;
     bool quit_ = false;
-    bool fullscreen_ = false;
     bool mouseDown_ = false;
 };
 

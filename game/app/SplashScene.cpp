@@ -59,7 +59,8 @@ constexpr eng::Vec2 kScreenCentre(400, 240);
 constexpr int kTitleZ = 10;
 constexpr int kFocusFrameZ = 1;
 constexpr int kStartArmatureZ = 1;
-constexpr int kSparksZ = 88;
+// Below the help page (68) and the exit question (110): the popups are drawn over the effects.
+constexpr int kSparksZ = 60;
 constexpr int kHelpZ = 68;
 constexpr int kMsgboxZ = 110;
 constexpr float kPressedScale = 1.2f;

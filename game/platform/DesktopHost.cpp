@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/HttpClient.h"
+#include "engine/platform/Platform.h"
 #include "game/data/NetworkHelper.h"
 #include "game/platform/AgreementPanel.h"
 #include "game/platform/Bill.h"
@@ -27,7 +28,8 @@ std::string withTrailingSlash(std::string url) {
 
 DesktopHost::DesktopHost(DesktopHostConfig config)
     : config_(std::move(config)), baseUrl_(withTrailingSlash(config_.cloudUrl)),
-      analytics_(config_.dataDir + "/analytics.jsonl") {
+      analytics_(config_.dataDir + "/analytics.jsonl"), settingsFile_(displaySettingsPath(config_.dataDir)),
+      savedDisplay_(loadDisplaySettings(settingsFile_)), display_(savedDisplay_) {
     overlay_ = eng::Node::create();
     overlay_->retain();
     toast_ = HostToast::create();
@@ -35,6 +37,8 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
 }
 
 DesktopHost::~DesktopHost() {
+    // F11 and the window manager change the window without the panel: keep what it ended as.
+    rememberDisplay();
     if (JavaCall::host() == this) {
         JavaCall::setHost(nullptr);
         eng::Director::getInstance()->setOverlay(nullptr);
@@ -105,7 +109,8 @@ void DesktopHost::androidToast(const std::string& text) {
 }
 
 void DesktopHost::showSetting() {
-    openPanel(SettingsPanel::create(display_, [this](const DisplaySettings& s) { applyDisplay(s); }));
+    openPanel(SettingsPanel::create([this] { return currentDisplay(); },
+                                    [this](const DisplaySettings& s) { applyDisplay(s); }));
 }
 
 void DesktopHost::showAgreement() {
@@ -128,11 +133,16 @@ bool DesktopHost::onInput(const eng::Director::InputEvent& event) {
     if (!panel_) {
         return false;
     }
-    if (event.type == eng::Director::InputEvent::Type::KeyReleased) {
+    using Type = eng::Director::InputEvent::Type;
+    if (event.type == Type::KeyReleased) {
         if (event.code == eng::KeyCode::Back) {
             closePanel();
         } else {
             panel_->keyReleased(event.code);
+        }
+    } else if (event.type == Type::Touch && event.phase == eng::EventDispatcher::TouchPhase::Ended) {
+        if (panel_->touchEnded(event.point)) {
+            closePanel();
         }
     }
     // Every key and touch stays with the open panel, the press of Back included.
@@ -142,10 +152,8 @@ bool DesktopHost::onInput(const eng::Director::InputEvent& event) {
 void DesktopHost::openPanel(HostPanel* panel) {
     closePanel();
     panel_ = panel;
+    // The panel logs its lines as it shows them.
     overlay_->addChild(panel_, 0);
-    for (const std::string& line : panel_->lines()) {
-        ENG_LOG_INFO("panel: %s", line.c_str());
-    }
 }
 
 void DesktopHost::closePanel() {
@@ -156,18 +164,34 @@ void DesktopHost::closePanel() {
     panel_ = nullptr;
 }
 
-void DesktopHost::applyDisplay(const DisplaySettings& settings) {
-    if (settings.fullScreen != display_.fullScreen) {
-        ENG_LOG_INFO("settings: full screen %s", settings.fullScreen ? "on" : "off");
-        if (config_.setFullScreen) {
-            config_.setFullScreen(settings.fullScreen);
+DisplaySettings DesktopHost::currentDisplay() const {
+    return config_.window ? config_.window->windowState() : display_;
+}
+
+void DesktopHost::applyDisplay(const DisplaySettings& wanted) {
+    if (eng::Platform* window = config_.window) {
+        const DisplaySettings now = window->windowState();
+        if (!wanted.fullScreen && (wanted.width != now.width || wanted.height != now.height)) {
+            ENG_LOG_INFO("settings: window %d x %d", wanted.width, wanted.height);
+            window->setWindowSize(wanted.width, wanted.height);
         }
-    }
-    if (settings.width != display_.width || settings.height != display_.height) {
-        ENG_LOG_INFO("settings: window %dx%d", settings.width, settings.height);
-        if (config_.setWindowSize) {
-            config_.setWindowSize(settings.width, settings.height);
+        if (wanted.fullScreen != window->windowState().fullScreen) {
+            ENG_LOG_INFO("settings: full screen %s", wanted.fullScreen ? "on" : "off");
+            window->setFullScreen(wanted.fullScreen);
         }
+        if (wanted.letterbox != now.letterbox) {
+            ENG_LOG_INFO("settings: picture %s", wanted.letterbox ? "letterboxed" : "stretched");
+            window->setLetterbox(wanted.letterbox);
+        }
+    } else {
+        display_ = wanted;
     }
-    display_ = settings;
+    rememberDisplay();
+}
+
+void DesktopHost::rememberDisplay() {
+    const DisplaySettings now = currentDisplay();
+    if (!(now == savedDisplay_) && saveDisplaySettings(settingsFile_, now)) {
+        savedDisplay_ = now;
+    }
 }

@@ -1,7 +1,8 @@
 // The application shell on this machine, doing what the Android shell does around the game:
 // the login is answered as the command line says (a guest, or an account whose document the
 // host fetches from the cloud service itself), toasts and the settings and agreement panels
-// are drawn over the game, data points go to analytics.jsonl, and exit ends the main loop.
+// are drawn over the game, data points go to analytics.jsonl, the window's settings are kept in
+// the data dir's settings file, and exit ends the main loop.
 #pragma once
 
 #include "engine/core/Director.h"
@@ -42,12 +43,18 @@ private:
     bool onInput(const eng::Director::InputEvent& event);
     void openPanel(HostPanel* panel);
     void closePanel();
-    void applyDisplay(const DisplaySettings& settings);
+    DisplaySettings currentDisplay() const;
+    void applyDisplay(const DisplaySettings& wanted);
+    /// Writes the window's settings to the settings file when they changed since it was read.
+    void rememberDisplay();
     void onLoginQueried(int uid, bool ok, const std::string& document);
 
     DesktopHostConfig config_;
     std::string baseUrl_;
     AnalyticsLog analytics_;
+    std::string settingsFile_;
+    DisplaySettings savedDisplay_;
+    /// The settings when there is no window to hold them.
     DisplaySettings display_;
     eng::Node* overlay_ = nullptr;
     HostToast* toast_ = nullptr;

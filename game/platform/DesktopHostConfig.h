@@ -1,17 +1,17 @@
-// How the desktop host is set up: what the command line says, and the window controls the
-// settings panel reaches (none: the panel only remembers the choice).
+// How the desktop host is set up: what the command line says, and the window the settings
+// panel shows and changes (none: the panel only remembers the choice).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace eng {
 class HttpClient;
+class Platform;
 }
 
 struct DesktopHostConfig {
-    /// Where analytics.jsonl is appended.
+    /// Where analytics.jsonl is appended and the window settings are remembered.
     std::string dataDir;
     /// The cloud service's base address (--cloud); empty: the sync is off.
     std::string cloudUrl;
@@ -25,6 +25,5 @@ struct DesktopHostConfig {
     /// The host's own HTTP client (the account query), kept apart from the game's so that a
     /// recording numbers only the game's requests; null: the game's.
     eng::HttpClient* http = nullptr;
-    std::function<void(bool fullScreen)> setFullScreen;
-    std::function<void(int width, int height)> setWindowSize;
+    eng::Platform* window = nullptr;
 };

@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr float kBoxBottom = 48.0f;
+// Near the top: the title's buttons and loading bar are at the bottom, and a toast there would
+// cover what the player is about to press.
+constexpr float kBoxTop = 456.0f;
 constexpr float kMargin = 16.0f;
 constexpr float kMaxTextWidth = 680.0f;
 constexpr float kFontSize = 20.0f;
@@ -23,8 +25,8 @@ HostToast* HostToast::create() {
 
 bool HostToast::init() {
     label_ = eng::LabelTTF::create("", "Arial", kFontSize, eng::Size(), eng::TextHAlignment::Center);
-    label_->setAnchorPoint(eng::Vec2(0.5f, 0));
-    label_->setPosition(eng::Vec2(eng::Director::kDesignWidth / 2, kBoxBottom + kMargin / 2));
+    label_->setAnchorPoint(eng::Vec2(0.5f, 1));
+    label_->setPosition(eng::Vec2(eng::Director::kDesignWidth / 2, kBoxTop - kMargin / 2));
     addChild(label_);
     setVisible(false);
     scheduleUpdate();
@@ -55,11 +57,13 @@ void HostToast::update(float) {
     ++framesShown_;
 }
 
-void HostToast::draw(eng::Renderer& renderer, const eng::Affine& nodeToWorld, const eng::DrawState&) {
+eng::Rect HostToast::box() const {
     const eng::Size text = label_->getContentSize();
     const float width = text.width + 2 * kMargin;
-    renderer.addRect(
-        nodeToWorld,
-        eng::Rect((eng::Director::kDesignWidth - width) / 2, kBoxBottom, width, text.height + kMargin),
-        eng::Color4B{20, 20, 20, 210});
+    const float height = text.height + kMargin;
+    return eng::Rect((eng::Director::kDesignWidth - width) / 2, kBoxTop - height, width, height);
+}
+
+void HostToast::draw(eng::Renderer& renderer, const eng::Affine& nodeToWorld, const eng::DrawState&) {
+    renderer.addRect(nodeToWorld, box(), eng::Color4B{20, 20, 20, 210});
 }

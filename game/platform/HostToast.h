@@ -1,5 +1,5 @@
-// The desktop host's toast: a short message at the bottom of the screen, over the game, for
-// 2.5 s. A new message replaces the one showing and starts the time again.
+// The desktop host's toast: a short message near the top of the screen, over the game and
+// clear of its controls, for 2.5 s. A new message replaces the one showing and starts the time again.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -21,6 +21,8 @@ public:
     void show(const std::string& text);
     bool isShowing() const { return isVisible(); }
     const std::string& text() const { return text_; }
+    /// Where its box is drawn, in design coordinates.
+    eng::Rect box() const;
 
     void update(float dt) override;
     void draw(eng::Renderer& renderer, const eng::Affine& nodeToWorld, const eng::DrawState& state) override;

@@ -1,6 +1,7 @@
-// The desktop host's settings panel: full screen on or off, the window size, and the key map
-// for reference. Up and down move between the two settings, left, right and confirm change
-// the focused one; every change is handed on at once.
+// The desktop host's settings panel: full screen, the window size and how the picture fills the
+// window, then the keys for reference. It shows the window as it really is (read when opened,
+// after each change and whenever F11 or the window manager changed it). Up and down choose a
+// setting, left, right and confirm change it, a click on a setting changes it too.
 #pragma once
 
 #include "game/platform/DisplaySettings.h"
@@ -10,22 +11,30 @@
 
 class SettingsPanel : public HostPanel {
 public:
-    using ChangeHandler = std::function<void(const DisplaySettings&)>;
+    using Read = std::function<DisplaySettings()>;
+    using Apply = std::function<void(const DisplaySettings&)>;
 
-    static SettingsPanel* create(const DisplaySettings& current, ChangeHandler onChange);
+    static SettingsPanel* create(Read read, Apply apply);
 
+    std::string title() const override { return "设置"; }
     std::vector<std::string> lines() const override;
-    int focusedLine() const override { return row_ + 1; }
+    std::string hint() const override;
+    int focusedLine() const override { return row_; }
 
-    const DisplaySettings& settings() const { return settings_; }
+    /// The window's state the panel shows.
+    const DisplaySettings& settings() const { return shown_; }
+
+    void update(float dt) override;
 
 protected:
     void onKeyReleased(int code) override;
+    void onLineTouched(int line) override;
 
 private:
     void change(int step);
 
-    DisplaySettings settings_;
-    ChangeHandler onChange_;
-    int row_ = 0; // 0 full screen, 1 window size
+    Read read_;
+    Apply apply_;
+    DisplaySettings shown_;
+    int row_ = 0; // 0 full screen, 1 window size, 2 the picture's shape
 };

@@ -79,3 +79,14 @@ TEST(Binary, TheExampleScriptToursTheTitleAndLeavesThroughTheQuestion) {
     EXPECT_NE(readFile(dump).find("\"key\":\"HEROJINBI\""), std::string::npos) << "the exit saved:\n"
                                                                                << readFile(dump);
 }
+
+TEST(Binary, TheLogFileOpensWithTheRunsStartVersionAndDataDir) {
+    TempDir dir;
+    ASSERT_EQ(run("--headless --frames 5 --data-dir " + dir.path()), 0);
+    ASSERT_EQ(run("--dump-store --data-dir " + dir.path()), 0);
+    const std::string log = readFile(dir.file("stonewake.log"));
+    EXPECT_NE(log.find("[info] stonewake " STONEWAKE_TEST_VERSION ": run started 20"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[info] data dir: " + dir.path()), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("stonewake.log.1"))) << "looking into the store is no run";
+}

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Image.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 
 #include <fstream>
@@ -51,10 +52,8 @@ public:
     std::vector<std::string> calls;
 };
 
-class AppRunnerTest : public ::testing::Test {
+class AppRunnerTest : public GameTest {
 protected:
-    void SetUp() override { eng::Director::getInstance()->reset(); }
-    void TearDown() override { eng::Director::getInstance()->reset(); }
     std::string script(const std::string& text) {
         const std::string path = dir.file("script.txt");
         std::ofstream(path) << text;

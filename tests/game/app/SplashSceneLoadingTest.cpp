@@ -103,7 +103,7 @@ TEST_F(SplashLoadingTest, AStoredIdDownloadsAndRecordsTheDataPoint) {
     store().setInt("uid", 42);
     store().setInt("HEROLV", 6);
     std::optional<DesktopHost> host;
-    host.emplace(DesktopHostConfig{harness.dataDir(), "http://cloud.test", std::nullopt, false, {}, {}});
+    host.emplace(DesktopHostConfig{harness.dataDir(), "http://cloud.test", std::nullopt, false});
     host->install();
     http().scriptOk(queryReply(nlohmann::json::object())); // the account has no document yet
 

@@ -4,13 +4,16 @@
 #include "TitleTest.h"
 #include "game/data/DataManager.h"
 
+#include "engine/anim/Armature.h"
 #include "engine/core/Clock.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/PlaceholderScene.h"
 #include "game/battle/FightScene.h"
 #include "game/battle/MsgboxLayer.h"
+#include "game/platform/HostToast.h"
 #include "game/rewards/HelpLayer.h"
 #include "game/rewards/UIGuideLayer.h"
 
@@ -235,6 +238,43 @@ TEST_F(SplashMenuTest, HelpOpensOnceTakesTheKeysAndBackClosesIt) {
 
     harness.tapKey(Enter);
     EXPECT_NE(title()->helpLayer(), nullptr) << "and it opens again";
+}
+
+TEST_F(SplashMenuTest, AToastCoversNoneOfTheTitlesControls) {
+    runTitle();
+    auto worldBox = [](eng::Node* n) {
+        const eng::Size s = n->getContentSize();
+        const eng::Vec2 a = n->convertToWorldSpace({0, 0});
+        const eng::Vec2 b = n->convertToWorldSpace({s.width, s.height});
+        return eng::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    HostToast* toast = HostToast::create();
+    toast->show("获取游戏数据失败，请检查网络后重试。获取游戏数据失败，请检查网络后重试。获取游戏数据失败");
+    std::vector<eng::Node*> controls{title()->loadingBar()};
+    for (int i = 0; i < SplashScene::kRowSize; ++i) {
+        controls.push_back(title()->rowButton(i));
+    }
+    for (eng::Node* control : controls) {
+        EXPECT_FALSE(toast->box().intersects(worldBox(control))) << control->getName();
+    }
+}
+
+TEST_F(SplashMenuTest, ThePopupsAreDrawnAboveTheTitlesEffects) {
+    openMenu();
+    auto drawnAboveTheEffects = [](eng::Node* popup) {
+        ASSERT_NE(popup, nullptr);
+        for (eng::Node* child : title()->getChildren()) {
+            if (dynamic_cast<eng::ParticleSystem*>(child) || dynamic_cast<eng::Armature*>(child)) {
+                EXPECT_LT(child->getLocalZOrder(), popup->getLocalZOrder());
+            }
+        }
+    };
+    title()->doClicked(2);
+    drawnAboveTheEffects(title()->helpLayer());
+    harness.tapKey(Back);
+    harness.step(30);
+    harness.tapKey(Back);
+    drawnAboveTheEffects(pMsgboxLayer);
 }
 
 TEST_F(SplashMenuTest, TheExitQuestionSavesUploadsAndExitsOnlyWhenConfirmed) {

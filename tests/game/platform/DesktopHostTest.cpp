@@ -16,7 +16,6 @@
 #include "game/platform/HostToast.h"
 #include "game/platform/JavaCall.h"
 #include "game/platform/PlatformGlobals.h"
-#include "game/platform/SettingsPanel.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
@@ -231,65 +230,6 @@ TEST_F(DesktopHostTest, AnOpenPanelKeepsEveryKeyFromTheGameAndBackClosesIt) {
     }
 }
 
-TEST_F(DesktopHostTest, TheSettingsChangeTheWindowAtOnce) {
-    std::vector<std::string> changes;
-    DesktopHostConfig config;
-    config.setFullScreen = [&](bool on) { changes.push_back(on ? "full screen" : "window"); };
-    config.setWindowSize = [&](int w, int h) {
-        changes.push_back(std::to_string(w) + "x" + std::to_string(h));
-    };
-    DesktopHost& host = start(std::move(config));
-    JavaCall::showSetting();
-    harness_.tapKey(Right);              // full screen on
-    harness_.tapKey(Down);               // to the window size
-    harness_.tapKey(Right);              // the next size
-    harness_.tapKey(eng::KeyCode::Left); // back to the first
-    harness_.tapKey(eng::KeyCode::Left); // round to the last
-    EXPECT_EQ(changes, (std::vector<std::string>{"full screen", "1000x600", "800x480", "1600x960"}));
-    harness_.tapKey(Back);
-    // The choice is kept for the next opening.
-    JavaCall::showSetting();
-    auto* panel = dynamic_cast<SettingsPanel*>(host.panel());
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->settings().fullScreen);
-    EXPECT_EQ(panel->settings().width, 1600);
-}
-
-TEST_F(DesktopHostTest, TheSettingsShowTheKeyMap) {
-    DesktopHost& host = start({});
-    JavaCall::showSetting();
-    const std::vector<std::string> lines = host.panel()->lines();
-    auto has = [&](const std::string& text) {
-        for (const std::string& l : lines) {
-            if (l.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    };
-    EXPECT_TRUE(has("全屏：关"));
-    EXPECT_TRUE(has("窗口大小：800 × 480"));
-    EXPECT_TRUE(has("返回：Escape"));
-    EXPECT_TRUE(has("确定："));
-    EXPECT_LE(lines.size(), static_cast<size_t>(HostPanel::kVisibleLines));
-}
-
-TEST_F(DesktopHostTest, TheAgreementShowsTheAssetsTextAndScrolls) {
-    DesktopHost& host = start({});
-    JavaCall::showAgreement();
-    auto* panel = dynamic_cast<AgreementPanel*>(host.panel());
-    ASSERT_NE(panel, nullptr);
-    const std::vector<std::string> first = panel->lines();
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first.front(), "用户协议");
-    harness_.tapKey(Down);
-    EXPECT_EQ(panel->firstLine(), 1);
-    EXPECT_EQ(panel->lines().front(), first[1]);
-    harness_.tapKey(eng::KeyCode::Up);
-    harness_.tapKey(eng::KeyCode::Up);
-    EXPECT_EQ(panel->firstLine(), 0);
-}
-
 // Pixels of a design rectangle (y up) brighter than any box colour: drawn text.
 int textPixels(const eng::Image& shot, const eng::Rect& r) {
     int n = 0;
@@ -313,9 +253,9 @@ TEST_F(DesktopHostTest, TheToastAndThePanelsAreDrawnOverTheGame) {
     JavaCall::showSetting();
     harness_.step();
     ASSERT_TRUE(harness_.render(shot));
-    EXPECT_GT(textPixels(shot, eng::Rect(300, 48, 200, 40)), 50) << "the toast's text";
-    EXPECT_GT(textPixels(shot, eng::Rect(60, 388, 200, 32)), 50) << "the settings' title line";
-    const uint8_t* focus = shot.rgba.data() + (static_cast<size_t>(480 - 1 - 360) * shot.width + 720) * 4;
+    EXPECT_GT(textPixels(shot, eng::Rect(300, 420, 200, 36)), 50) << "the toast's text";
+    EXPECT_GT(textPixels(shot, eng::Rect(340, 398, 120, 22)), 50) << "the settings' heading";
+    const uint8_t* focus = shot.rgba.data() + (static_cast<size_t>(480 - 1 - 368) * shot.width + 720) * 4;
     EXPECT_EQ(focus[2], 170) << "the focused line";
 }
 

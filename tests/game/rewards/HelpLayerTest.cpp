@@ -1,5 +1,6 @@
-// The help panel: its opening and closing animations frame by frame, Back closing it, every
-// key kept from the screen below while it is shown; and the UI tutorial stage it lives beside.
+// The help panel: the keys it names, its opening and closing animations frame by frame, Back
+// closing it, every key kept from the screen below while it is shown; and the UI tutorial
+// stage it lives beside.
 #include "game/rewards/HelpLayer.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Director.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Text.h"
 #include "game/rewards/UIGuideLayer.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
@@ -47,6 +49,14 @@ struct Mark {
     int frames;
     float scale;
 };
+
+TEST_F(HelpLayerTest, TheTextNamesTheKeyboardsKeysForTheRemotes) {
+    auto* text = dynamic_cast<eng::ui::Text*>(help->findDescendantByName("Label_neirong"));
+    ASSERT_NE(text, nullptr);
+    for (const char* key : {"方向键", "回车＝确认", "Esc＝返回", "M＝菜单"}) {
+        EXPECT_NE(text->getString().find(key), std::string::npos) << key;
+    }
+}
 
 TEST_F(HelpLayerTest, ItPopsOpenWithAnOvershoot) {
     eng::ui::Widget* panel = help->panel();
