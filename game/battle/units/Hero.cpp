@@ -180,6 +180,10 @@ bool Hero::init(const HeroBattle* battle) {
         if (!hpLabels_[i]) {
             continue;
         }
+        // The widest text a label can show, once: its buffers are then big enough for every
+        // later one, so a hit never allocates.
+        hpLabels_[i]->setString("-2147483648");
+        hpLabels_[i]->setString("");
         hpLabels_[i]->setVisible(false);
         addChild(hpLabels_[i], kHpLabelZ);
         hpLabelRise_[i] =
