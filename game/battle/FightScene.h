@@ -7,8 +7,8 @@
 // Members are defined by concern: FightScene.cpp (lifecycle, staged start, the frame,
 // teardown), FightScenePopups.cpp, FightSceneCamera.cpp, FightSceneInput.cpp,
 // FightSceneHud.cpp, FightScenePools.cpp, FightSceneTalk.cpp, FightSceneGuide.cpp, and under
-// units/ FightSceneUnits.cpp, FightSceneCombat.cpp, FightSceneBullets.cpp, FightSceneWaves.cpp,
-// FightSceneDrops.cpp, FightSceneTask.cpp.
+// units/ FightSceneHero.cpp, FightSceneUnits.cpp, FightSceneCombat.cpp, FightSceneBullets.cpp,
+// FightSceneWaves.cpp, FightSceneDrops.cpp, FightSceneTask.cpp.
 #pragma once
 
 #include "engine/anim/ArmatureAnimation.h"
