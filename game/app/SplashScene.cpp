@@ -11,9 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Services.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -545,7 +543,7 @@ void SplashScene::onButtonTouch(eng::Ref* sender, TouchEventType type) {
 }
 
 void SplashScene::startClicked() {
-    if (getToday() != eng::Services::store().getText("LOGINDATE", "19000101")) {
+    if (getToday() != DataManager::getLoginDate()) {
         popWindow = 1;
     }
     if (UIGuideLayer::getUiGuideStage() != UIGUIDE_NEW) {
@@ -603,15 +601,7 @@ void writeHeroKeys(bool withSoundSwitch) {
     if (!heroDataLoaded) {
         return;
     }
-    eng::KeyValueStore& store = eng::Services::store();
-    eng::StoreBatch batch(store);
-    store.setInt("HEROLV", heroLv);
-    store.setInt("HEROEXP", heroExp);
-    store.setInt("HEROXUEPING", heroXueping);
-    store.setInt("HEROJINBI", heroJinbi);
-    if (withSoundSwitch) {
-        store.setInt("CAN_PLAYSOUND", canPlaySound);
-    }
+    DataManager::saveHeroValues(withSoundSwitch);
 }
 
 } // namespace
@@ -633,14 +623,13 @@ std::string SplashScene::getToday() {
 
 void SplashScene::loadingMusicData() {
     MusicPlay::init();
-    canPlaySound = eng::Services::store().getInt("CAN_PLAYSOUND", 1);
+    DataManager::loadCanPlaySound();
 }
 
 void SplashScene::loadingSaveData() {
     // A stored id below 1 is no account (it never uploads or downloads), and the local progress
     // is read whatever the id, so that no later save writes defaults over it.
-    const int uid = eng::Services::store().getInt("uid", 0);
-    loginUid = uid >= 1 ? uid : 0;
+    loginUid = DataManager::getStoredUid();
     DataManager::loadingLocalData();
     heroDataLoaded = true;
 }

@@ -3,8 +3,6 @@
 #include "game/battle/FightScene.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/ui/Widget.h"
 #include "game/app/AppGlobals.h"
 #include "game/app/SplashScene.h"
@@ -64,7 +62,7 @@ void FightScene::checkBonusLayer() {
             if (passedLevel % kMaxLevel == 0) {
                 checkChengJiu_TONGGUAN();
             }
-            eng::Services::store().setInt("PASSED_LEVEL", passedLevel);
+            DataManager::setPassedLevel(passedLevel);
         }
         currentLevel += 1;
         if (!DataManager::getFanPai(sceneid, taskid)) {

@@ -4,35 +4,37 @@
 #include "engine/io/KeyValueStore.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/data/DataGlobals.h"
+#include "game/data/ProgressKeys.h"
 #include "game/data/SaturatingAdd.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 
 namespace {
 
-// Keys are built the way they are named: prefix and decimal indices without separators.
-std::string keyOf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string keyOf(const char* format, ...) {
-    char buffer[64];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
+// Every key and its default come from the key table; a family's member is named by its numbers.
+void write(const ProgressKey& key, int value) {
+    eng::Services::store().setInt(key.name, value);
 }
 
-void writeInt(const std::string& key, int value) {
-    eng::Services::store().setInt(key, value);
+void write(const ProgressKey& key, int a, int b, int c, int value) {
+    eng::Services::store().setInt(key.at(a, b, c), value);
 }
 
-int readInt(const std::string& key, int defaultValue) {
-    return eng::Services::store().getInt(key, defaultValue);
+void write(const ProgressKey& key, int a, int value) {
+    write(key, a, 0, 0, value);
+}
+
+int read(const ProgressKey& key) {
+    return eng::Services::store().getInt(key.name, key.defaultValue);
+}
+
+int read(const ProgressKey& key, int a, int b = 0, int c = 0) {
+    return eng::Services::store().getInt(key.at(a, b, c), key.defaultValue);
 }
 
 bool inRange(int index, int size) {
@@ -77,17 +79,24 @@ struct SuitSide {
     SkinRecord* table;
     int* jihuo[kSkinCount - 1]; // suits 1 to 3; suit 0 is always unlocked
     int* worn;
-    const char* prefix;
+    const ProgressKey& lvKey;
+    const ProgressKey& firstCountKey; // suit 0's count, owned from the start
+    const ProgressKey& countKey;      // suits 1 to 3
+    const ProgressKey& jihuoKey;
+    const ProgressKey& typeKey;
+
+    const ProgressKey& countKeyOf(int u) const { return u == 0 ? firstCountKey : countKey; }
 };
 
-const SuitSide kUpSide{HeroUpSkinData,
-                       {&heroUpSkin2_jihuo, &heroUpSkin3_jihuo, &heroUpSkin4_jihuo},
-                       &heroUpSkinType,
-                       "HERO_UP_SKIN"};
-const SuitSide kDownSide{HeroDownSkinData,
-                         {&heroDownSkin2_jihuo, &heroDownSkin3_jihuo, &heroDownSkin4_jihuo},
-                         &heroDownSkinType,
-                         "HERO_DOWN_SKIN"};
+const SuitSide kUpSide{HeroUpSkinData,           {&heroUpSkin2_jihuo, &heroUpSkin3_jihuo, &heroUpSkin4_jihuo},
+                       &heroUpSkinType,          Key::HERO_UP_SKIN_LV,
+                       Key::HERO_UP_SKIN1_COUNT, Key::HERO_UP_SKIN_COUNT,
+                       Key::HERO_UP_SKIN_JIHUO,  Key::HERO_UP_SKIN_TYPE};
+const SuitSide kDownSide{
+    HeroDownSkinData,           {&heroDownSkin2_jihuo, &heroDownSkin3_jihuo, &heroDownSkin4_jihuo},
+    &heroDownSkinType,          Key::HERO_DOWN_SKIN_LV,
+    Key::HERO_DOWN_SKIN1_COUNT, Key::HERO_DOWN_SKIN_COUNT,
+    Key::HERO_DOWN_SKIN_JIHUO,  Key::HERO_DOWN_SKIN_TYPE};
 
 int suitCount(const SuitSide& side, int u) {
     return inRange(u, kSkinCount) ? side.table[u].count : 0;
@@ -105,7 +114,7 @@ void setSuitJihuo(const SuitSide& side, int u) {
         return;
     }
     *side.jihuo[u - 1] = 1;
-    writeInt(keyOf("%s%d_JIHUO", side.prefix, u + 1), 1);
+    write(side.jihuoKey, u + 1, 1);
 }
 
 void setSuitCount(const SuitSide& side, int u, int n) {
@@ -113,14 +122,14 @@ void setSuitCount(const SuitSide& side, int u, int n) {
         return;
     }
     side.table[u].count = n;
-    writeInt(keyOf("%s%d_COUNT", side.prefix, u + 1), n);
+    write(side.countKeyOf(u), u + 1, n);
     if (u >= 1 && n >= 1 && !suitJihuo(side, u)) {
         setSuitJihuo(side, u);
     }
 }
 
 int readSuitType(const SuitSide& side) {
-    *side.worn = readInt(keyOf("%s_TYPE", side.prefix), 0);
+    *side.worn = read(side.typeKey);
     return *side.worn;
 }
 
@@ -129,7 +138,7 @@ bool setSuitType(const SuitSide& side, int u) {
         return false;
     }
     *side.worn = u;
-    writeInt(keyOf("%s_TYPE", side.prefix), u);
+    write(side.typeKey, u);
     return true;
 }
 
@@ -142,7 +151,7 @@ void setSuitLv(const SuitSide& side, int u, int delta) {
         return;
     }
     side.table[u].level = saturatingAdd(side.table[u].level, delta);
-    writeInt(keyOf("%s%d_LV", side.prefix, u + 1), side.table[u].level);
+    write(side.lvKey, u + 1, side.table[u].level);
 }
 
 int suitJinbiShengji(const SuitSide& side, int u) {
@@ -187,6 +196,104 @@ int unitPowerStep(float a, float h, float d, const UnitStats& unit, int g, int p
     return truncToInt(sum);
 }
 
+// Where loading puts each key of the table: the first number appended to the key, the members
+// per number (a single key is {1, 1, 1}; stars are scene × task × star) and member i's variable.
+// In the order the progress is read.
+struct Loaded {
+    const ProgressKey& key;
+    int first;
+    int dims[3];
+    int* (*variable)(int i);
+};
+
+const Loaded kLoaded[] = {
+    {Key::HEROLV, 0, {1, 1, 1}, [](int) { return &heroLv; }},
+    {Key::HEROEXP, 0, {1, 1, 1}, [](int) { return &heroExp; }},
+    {Key::HEROXUEPING, 0, {1, 1, 1}, [](int) { return &heroXueping; }},
+    {Key::HEROJINBI, 0, {1, 1, 1}, [](int) { return &heroJinbi; }},
+    {Key::SKILL_JIHUO,
+     2,
+     {3, 1, 1},
+     [](int i) {
+         int* flags[] = {&skill2_jihuo, &skill3_jihuo, &skill4_jihuo};
+         return flags[i];
+     }},
+    {Key::SKILL_LV, 1, {kSkillCount, 1, 1}, [](int i) { return skillLevel(i); }},
+    {Key::WEAPON_LV, 1, {kWeaponCount, 1, 1}, [](int i) { return &WeaponData[i].level; }},
+    {Key::WEAPON_JIHUO,
+     2,
+     {3, 1, 1},
+     [](int i) {
+         int* flags[] = {&weapon2_jihuo, &weapon3_jihuo, &weapon4_jihuo};
+         return flags[i];
+     }},
+    {Key::PASSED_LEVEL, 0, {1, 1, 1}, [](int) { return &passedLevel; }},
+    {Key::HERO_UP_SKIN_LV, 1, {kSkinCount, 1, 1}, [](int i) { return &HeroUpSkinData[i].level; }},
+    {Key::HERO_UP_SKIN1_COUNT, 0, {1, 1, 1}, [](int) { return &HeroUpSkinData[0].count; }},
+    {Key::HERO_UP_SKIN_COUNT, 2, {kSkinCount - 1, 1, 1}, [](int i) { return &HeroUpSkinData[i + 1].count; }},
+    {Key::HERO_UP_SKIN_JIHUO, 2, {kSkinCount - 1, 1, 1}, [](int i) { return kUpSide.jihuo[i]; }},
+    {Key::HERO_DOWN_SKIN_LV, 1, {kSkinCount, 1, 1}, [](int i) { return &HeroDownSkinData[i].level; }},
+    {Key::HERO_DOWN_SKIN1_COUNT, 0, {1, 1, 1}, [](int) { return &HeroDownSkinData[0].count; }},
+    {Key::HERO_DOWN_SKIN_COUNT,
+     2,
+     {kSkinCount - 1, 1, 1},
+     [](int i) { return &HeroDownSkinData[i + 1].count; }},
+    {Key::HERO_DOWN_SKIN_JIHUO, 2, {kSkinCount - 1, 1, 1}, [](int i) { return kDownSide.jihuo[i]; }},
+    {Key::HERO_UP_SKIN_TYPE, 0, {1, 1, 1}, [](int) { return &heroUpSkinType; }},
+    {Key::HERO_DOWN_SKIN_TYPE, 0, {1, 1, 1}, [](int) { return &heroDownSkinType; }},
+    {Key::DAOJU_COUNT, 1, {kDaoJuCount, 1, 1}, [](int i) { return &DaoJuData[i].count; }},
+    {Key::DAOJU_LV, 1, {kDaoJuCount, 1, 1}, [](int i) { return &DaoJuData[i].level; }},
+    {Key::DAOJU_ACTIVE, 0, {1, 1, 1}, [](int) { return &heroDaoJuType; }},
+    {Key::SUIPIAN_COUNT, 1, {kSuiPianCount, 1, 1}, [](int i) { return &SuiPianData[i].count; }},
+    {Key::HECHENG_DAOJU_COUNT,
+     1,
+     {kDaoJuCount, 1, 1},
+     [](int i) {
+         int* made[] = {&hecheng_daoju1, &hecheng_daoju2, &hecheng_daoju3, &hecheng_daoju4};
+         return made[i];
+     }},
+    {Key::YONGBING_LV, 1, {kTroopCount, 1, 1}, [](int i) { return &YongBingData[i].level; }},
+    {Key::CHENGJIU_KILL_COUNT, 0, {1, 1, 1}, [](int) { return &chengjiu_kill_count; }},
+    {Key::GETGUOGUANJIANGLI,
+     0,
+     {kSceneCount, kTasksPerScene, 1},
+     [](int i) { return &getGuoGuanJiangLi[i / kTasksPerScene][i % kTasksPerScene]; }},
+    {Key::GUANKASTAR,
+     0,
+     {kSceneCount, kTasksPerScene, kStarsPerTask},
+     [](int i) {
+         constexpr int perScene = kTasksPerScene * kStarsPerTask;
+         return &GuanKaStar[i / perScene][i / kStarsPerTask % kTasksPerScene][i % kStarsPerTask];
+     }},
+    {Key::BFYEAR, 0, {1, 1, 1}, [](int) { return &bf_year; }},
+    {Key::BFMONTH, 0, {1, 1, 1}, [](int) { return &bf_month; }},
+    {Key::BFDAY, 0, {1, 1, 1}, [](int) { return &bf_day; }},
+    {Key::TASK_NEED_GUIDE,
+     1,
+     {3, 1, 1},
+     [](int i) {
+         int* flags[] = {&task1_need_guide, &task2_need_guide, &task3_need_guide};
+         return flags[i];
+     }},
+    {Key::BING2_JIHUO, 0, {1, 1, 1}, [](int) { return &bing2_jihuo; }},
+    {Key::BING3_JIHUO, 0, {1, 1, 1}, [](int) { return &bing3_jihuo; }},
+    {Key::BING4_JIHUO, 0, {1, 1, 1}, [](int) { return &bing4_jihuo; }},
+    {Key::HERO_ISVIP, 0, {1, 1, 1}, [](int) { return &isVip; }},
+    {Key::DOUBLE_DAOJU, 0, {1, 1, 1}, [](int) { return &doubleCount; }},
+    {Key::CHENGJIU_COMPLETE, 1, {kChengJiuCount, 1, 1}, [](int i) { return &ChengJiuData[i].complete; }},
+    {Key::CHENGJIU_GET, 1, {kChengJiuCount, 1, 1}, [](int i) { return &ChengJiuData[i].giftTaken; }},
+};
+
+// Calls visit(key, variable, default) for every member of a row.
+template <class Visit>
+void forEachMember(const Loaded& loaded, Visit visit) {
+    const int* d = loaded.dims;
+    for (int i = 0; i < d[0] * d[1] * d[2]; ++i) {
+        const std::string key = loaded.key.at(loaded.first + i / (d[1] * d[2]), i / d[2] % d[1], i % d[2]);
+        visit(key, loaded.variable(i), loaded.key.defaultValue);
+    }
+}
+
 } // namespace
 
 // ---- Hero ----
@@ -209,17 +316,17 @@ int DataManager::getHeroXueping() {
 
 void DataManager::setHeroJinbi(int gold) {
     heroJinbi = gold;
-    writeInt("HEROJINBI", gold);
+    write(Key::HEROJINBI, gold);
 }
 
 void DataManager::setHeroXueping(int bottles) {
     heroXueping = bottles;
-    writeInt("HEROXUEPING", bottles);
+    write(Key::HEROXUEPING, bottles);
 }
 
 void DataManager::setCanPlaySound(int on) {
     canPlaySound = on;
-    writeInt("CAN_PLAYSOUND", on);
+    write(Key::CAN_PLAYSOUND, on);
 }
 
 void DataManager::addHeroJinbi(int gold) {
@@ -232,9 +339,9 @@ void DataManager::addHeroXueping(int bottles) {
 
 void DataManager::setHeroLvUp(int n) {
     heroLv = saturatingAdd(heroLv, n);
-    writeInt("HEROLV", heroLv);
+    write(Key::HEROLV, heroLv);
     heroExp = 0;
-    writeInt("HEROEXP", 0);
+    write(Key::HEROEXP, 0);
 }
 
 int DataManager::getNextHeroLvExp() {
@@ -333,7 +440,7 @@ void DataManager::setSkillJihuo(int t) {
         return;
     }
     *flags[t - 1] = 1;
-    writeInt(keyOf("SKILL%d_JIHUO", t + 1), 1);
+    write(Key::SKILL_JIHUO, t + 1, 1);
 }
 
 int DataManager::getSkillLv(int t) {
@@ -347,7 +454,7 @@ void DataManager::setSkillLv(int t, int delta) {
         return;
     }
     *level = saturatingAdd(*level, delta);
-    writeInt(keyOf("SKILL%d_LV", t + 1), *level);
+    write(Key::SKILL_LV, t + 1, *level);
 }
 
 int DataManager::getSkillAttack(int t, int a) {
@@ -407,7 +514,7 @@ void DataManager::setWeaponJihuo(int w) {
         return;
     }
     *flags[w - 1] = 1;
-    writeInt(keyOf("WEAPON%d_JIHUO", w + 1), 1);
+    write(Key::WEAPON_JIHUO, w + 1, 1);
 }
 
 int DataManager::getWeaponLv(int w) {
@@ -419,7 +526,7 @@ void DataManager::setWeaponLv(int w, int delta) {
         return;
     }
     WeaponData[w].level = saturatingAdd(WeaponData[w].level, delta);
-    writeInt(keyOf("WEAPON%d_LV", w + 1), WeaponData[w].level);
+    write(Key::WEAPON_LV, w + 1, WeaponData[w].level);
 }
 
 int DataManager::getWeaponAttack(int w, int a) {
@@ -547,7 +654,7 @@ void DataManager::setDaoJuCount(int i, int n) {
         return;
     }
     DaoJuData[i].count = n;
-    writeInt(keyOf("DAOJU%d_COUNT", i + 1), n);
+    write(Key::DAOJU_COUNT, i + 1, n);
 }
 
 int DataManager::getDaoJuLv(int i) {
@@ -560,7 +667,7 @@ void DataManager::setDaoJuLv(int i, int delta) {
         return;
     }
     DaoJuData[i].level = saturatingAdd(DaoJuData[i].level, delta);
-    writeInt(keyOf("DAOJU%d_LV", i + 1), DaoJuData[i].level);
+    write(Key::DAOJU_LV, i + 1, DaoJuData[i].level);
 }
 
 int DataManager::getDaoJuActive() {
@@ -569,7 +676,7 @@ int DataManager::getDaoJuActive() {
 
 void DataManager::setDaoJuActive(int i) {
     heroDaoJuType = i;
-    writeInt("DAOJU_ACTIVE", i);
+    write(Key::DAOJU_ACTIVE, i);
 }
 
 int DataManager::getDaoJuHp(int i) {
@@ -631,7 +738,7 @@ void DataManager::setSuiPianCount(int f, int n) {
     }
     SuiPianData[f].count = n;
     if (!setSuiPianToDaoJu(f)) {
-        writeInt(keyOf("SUIPIAN%d_COUNT", f + 1), n);
+        write(Key::SUIPIAN_COUNT, f + 1, n);
     }
 }
 
@@ -653,10 +760,10 @@ bool DataManager::setSuiPianToDaoJu(int f) {
     // then leaves the player the item and the fragments, never neither.
     setDaoJuCount(f, DaoJuData[f].count + 1);
     fragments.count = clampToInt(int64_t{fragments.count} - fragments.EXCHANGE_COUNT);
-    writeInt(keyOf("SUIPIAN%d_COUNT", f + 1), fragments.count);
+    write(Key::SUIPIAN_COUNT, f + 1, fragments.count);
     int* made[] = {&hecheng_daoju1, &hecheng_daoju2, &hecheng_daoju3, &hecheng_daoju4};
     *made[f] = saturatingAdd(*made[f], 1);
-    writeInt(keyOf("HECHENG_DAOJU%d_COUNT", f + 1), *made[f]);
+    write(Key::HECHENG_DAOJU_COUNT, f + 1, *made[f]);
     return true;
 }
 
@@ -679,11 +786,12 @@ bool DataManager::getBingJihuo(int n) {
 
 void DataManager::setBingJihuo(int n) {
     int* flags[] = {&bing2_jihuo, &bing3_jihuo, &bing4_jihuo};
+    const ProgressKey* keys[] = {&Key::BING2_JIHUO, &Key::BING3_JIHUO, &Key::BING4_JIHUO};
     if (n < 2 || n > 4) {
         return;
     }
     *flags[n - 2] = 1;
-    writeInt(keyOf("BING%d_JIHUO", n), 1);
+    write(*keys[n - 2], 1);
 }
 
 int DataManager::getBingLv(int n) {
@@ -696,7 +804,7 @@ void DataManager::setBingLv(int n, int delta) {
     }
     YongBingData[n - 1].level = saturatingAdd(YongBingData[n - 1].level, delta);
     if (n <= 4) {
-        writeInt(keyOf("YONGBING%d_LV", n), YongBingData[n - 1].level);
+        write(Key::YONGBING_LV, n, YongBingData[n - 1].level);
     }
 }
 
@@ -780,7 +888,7 @@ void DataManager::setChengJiu_Complete(int c) {
         return;
     }
     ChengJiuData[c - 1].complete = 1;
-    writeInt(keyOf("CHENGJIU_COMPLETE_%d", c), 1);
+    write(Key::CHENGJIU_COMPLETE, c, 1);
 }
 
 void DataManager::setChengJiu_GetGift(int c) {
@@ -788,7 +896,7 @@ void DataManager::setChengJiu_GetGift(int c) {
         return;
     }
     ChengJiuData[c - 1].giftTaken = 1;
-    writeInt(keyOf("CHENGJIU_GET_%d", c), 1);
+    write(Key::CHENGJIU_GET, c, 1);
 }
 
 // ---- Tasks, stars and rewards ----
@@ -804,7 +912,7 @@ void DataManager::setGuanKaStar(int s, int t, int k) {
     if (!inRange(s, kSceneCount) || !inRange(t, kTasksPerScene) || !inRange(k, kStarsPerTask)) {
         return;
     }
-    writeInt(keyOf("GUANKASTAR%d%d%d", s, t, k), 1);
+    write(Key::GUANKASTAR, s, t, k, 1);
     GuanKaStar[s][t][k] = 1;
 }
 
@@ -917,7 +1025,7 @@ int DataManager::getIsVip() {
 
 void DataManager::setIsVip() {
     isVip = 1;
-    writeInt("HERO_ISVIP", 1);
+    write(Key::HERO_ISVIP, 1);
 }
 
 int DataManager::getShuangBeiDaoJu() {
@@ -926,7 +1034,7 @@ int DataManager::getShuangBeiDaoJu() {
 
 void DataManager::setShuangBeiDaoJu(int n) {
     doubleCount = n;
-    writeInt("DOUBLE_DAOJU", n);
+    write(Key::DOUBLE_DAOJU, n);
 }
 
 bool DataManager::getIsXunBao() {
@@ -950,11 +1058,11 @@ int DataManager::getGuideTaskId() {
 }
 
 int DataManager::getFanPai(int a, int b) {
-    return readInt(keyOf("FANPAI%d%d", a, b), 0);
+    return read(Key::FANPAI, a, b);
 }
 
 void DataManager::setFanPai(int a, int b) {
-    writeInt(keyOf("FANPAI%d%d", a, b), 1);
+    write(Key::FANPAI, a, b, 0, 1);
 }
 
 std::string DataManager::IntToStr(int value) {
@@ -970,86 +1078,57 @@ std::string DataManager::FloatToStr(float value) {
 // ---- Loading ----
 
 void DataManager::loadingLocalData() {
-    heroLv = readInt("HEROLV", 1);
-    heroExp = readInt("HEROEXP", 0);
-    heroXueping = readInt("HEROXUEPING", 2);
-    heroJinbi = readInt("HEROJINBI", 10000);
+    for (const Loaded& loaded : kLoaded) {
+        forEachMember(loaded, [](const std::string& key, int* variable, int defaultValue) {
+            *variable = eng::Services::store().getInt(key, defaultValue);
+        });
+    }
+}
 
-    skill2_jihuo = readInt("SKILL2_JIHUO", 0);
-    skill3_jihuo = readInt("SKILL3_JIHUO", 0);
-    skill4_jihuo = readInt("SKILL4_JIHUO", 0);
-    for (int t = 0; t < kSkillCount; ++t) {
-        *skillLevel(t) = readInt(keyOf("SKILL%d_LV", t + 1), 1);
+void DataManager::forEachProgressValue(const std::function<void(const std::string& key, int value)>& visit) {
+    for (const Loaded& loaded : kLoaded) {
+        forEachMember(loaded,
+                      [&visit](const std::string& key, int* variable, int) { visit(key, *variable); });
     }
-    for (int n = 1; n <= kWeaponCount; ++n) {
-        WeaponData[n - 1].level = readInt(keyOf("WEAPON%d_LV", n), 1);
-    }
-    weapon2_jihuo = readInt("WEAPON2_JIHUO", 0);
-    weapon3_jihuo = readInt("WEAPON3_JIHUO", 0);
-    weapon4_jihuo = readInt("WEAPON4_JIHUO", 0);
-    passedLevel = readInt("PASSED_LEVEL", 0);
+}
 
-    for (const SuitSide* side : {&kUpSide, &kDownSide}) {
-        for (int n = 1; n <= kSkinCount; ++n) {
-            side->table[n - 1].level = readInt(keyOf("%s%d_LV", side->prefix, n), 1);
-        }
-        // Every player starts owning the first suit of each side.
-        for (int n = 1; n <= kSkinCount; ++n) {
-            side->table[n - 1].count = readInt(keyOf("%s%d_COUNT", side->prefix, n), n == 1 ? 1 : 0);
-        }
-        for (int n = 2; n <= kSkinCount; ++n) {
-            *side->jihuo[n - 2] = readInt(keyOf("%s%d_JIHUO", side->prefix, n), 0);
-        }
-    }
-    heroUpSkinType = readInt("HERO_UP_SKIN_TYPE", 0);
-    heroDownSkinType = readInt("HERO_DOWN_SKIN_TYPE", 0);
+// ---- The keys the screens keep ----
 
-    for (int n = 1; n <= kDaoJuCount; ++n) {
-        DaoJuData[n - 1].count = readInt(keyOf("DAOJU%d_COUNT", n), 0);
+void DataManager::saveHeroValues(bool withSoundSwitch) {
+    eng::KeyValueStore& store = eng::Services::store();
+    eng::StoreBatch batch(store);
+    write(Key::HEROLV, heroLv);
+    write(Key::HEROEXP, heroExp);
+    write(Key::HEROXUEPING, heroXueping);
+    write(Key::HEROJINBI, heroJinbi);
+    if (withSoundSwitch) {
+        write(Key::CAN_PLAYSOUND, canPlaySound);
     }
-    for (int n = 1; n <= kDaoJuCount; ++n) {
-        DaoJuData[n - 1].level = readInt(keyOf("DAOJU%d_LV", n), 1);
-    }
-    heroDaoJuType = readInt("DAOJU_ACTIVE", kDaoJuNone);
-    for (int n = 1; n <= kSuiPianCount; ++n) {
-        SuiPianData[n - 1].count = readInt(keyOf("SUIPIAN%d_COUNT", n), 0);
-    }
-    hecheng_daoju1 = readInt("HECHENG_DAOJU1_COUNT", 0);
-    hecheng_daoju2 = readInt("HECHENG_DAOJU2_COUNT", 0);
-    hecheng_daoju3 = readInt("HECHENG_DAOJU3_COUNT", 0);
-    hecheng_daoju4 = readInt("HECHENG_DAOJU4_COUNT", 0);
+}
 
-    for (int n = 1; n <= kTroopCount; ++n) {
-        YongBingData[n - 1].level = readInt(keyOf("YONGBING%d_LV", n), 1);
-    }
-    chengjiu_kill_count = readInt("CHENGJIU_KILL_COUNT", 0);
+int DataManager::loadCanPlaySound() {
+    canPlaySound = read(Key::CAN_PLAYSOUND);
+    return canPlaySound;
+}
 
-    for (int s = 0; s < kSceneCount; ++s) {
-        for (int t = 0; t < kTasksPerScene; ++t) {
-            getGuoGuanJiangLi[s][t] = readInt(keyOf("GETGUOGUANJIANGLI%d%d", s, t), 0);
-        }
-    }
-    for (int s = 0; s < kSceneCount; ++s) {
-        for (int t = 0; t < kTasksPerScene; ++t) {
-            for (int k = 0; k < kStarsPerTask; ++k) {
-                GuanKaStar[s][t][k] = readInt(keyOf("GUANKASTAR%d%d%d", s, t, k), 0);
-            }
-        }
-    }
-    bf_year = readInt("BFYEAR", 0);
-    bf_month = readInt("BFMONTH", 0);
-    bf_day = readInt("BFDAY", 0);
+std::string DataManager::getLoginDate() {
+    return eng::Services::store().getText(Key::LOGINDATE.name, Key::LOGINDATE.defaultText);
+}
 
-    task1_need_guide = readInt("TASK1_NEED_GUIDE", 1);
-    task2_need_guide = readInt("TASK2_NEED_GUIDE", 1);
-    task3_need_guide = readInt("TASK3_NEED_GUIDE", 1);
-    bing2_jihuo = readInt("BING2_JIHUO", 0);
-    bing3_jihuo = readInt("BING3_JIHUO", 1);
-    bing4_jihuo = readInt("BING4_JIHUO", 0);
-    isVip = readInt("HERO_ISVIP", 0);
-    doubleCount = readInt("DOUBLE_DAOJU", 0);
-    for (int n = 1; n <= kChengJiuCount; ++n) {
-        ChengJiuData[n - 1].complete = readInt(keyOf("CHENGJIU_COMPLETE_%d", n), 0);
-        ChengJiuData[n - 1].giftTaken = readInt(keyOf("CHENGJIU_GET_%d", n), 0);
-    }
+int DataManager::getStoredUid() {
+    const int uid = read(Key::UID);
+    return uid >= 1 ? uid : 0;
+}
+
+void DataManager::setPassedLevel(int level) {
+    passedLevel = level;
+    write(Key::PASSED_LEVEL, level);
+}
+
+int DataManager::getUiStage() {
+    return read(Key::UISTAGE);
+}
+
+void DataManager::setUiStage(int stage) {
+    write(Key::UISTAGE, stage);
 }

@@ -8,6 +8,7 @@
 #include "game/data/RequestResult.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 class DataManager {
@@ -178,6 +179,24 @@ public:
 
     /// Reads every progress key into its variable; absent keys give a fresh install.
     static void loadingLocalData();
+    /// Every value loadingLocalData reads, under its key, in the order it reads them.
+    static void forEachProgressValue(const std::function<void(const std::string& key, int value)>& visit);
+
+    // ---- The keys the screens keep (the title, the map, the UI tutorial) ----
+    /// Writes the values the battle changes in memory only (level, experience, blood bottles,
+    /// gold) to their keys in one batch, and the sound switch with them when asked.
+    static void saveHeroValues(bool withSoundSwitch);
+    /// Reads the stored sound switch into canPlaySound (on when absent) and gives it.
+    static int loadCanPlaySound();
+    /// The date of the last daily login reward, "%04d%02d%02d"; "19000101" when none.
+    static std::string getLoginDate();
+    /// The account the store holds: its id when 1 or more, else 0 (no account).
+    static int getStoredUid();
+    /// The map progress, written at once.
+    static void setPassedLevel(int level);
+    /// The stage of the UI tutorial (UIGuideStage), 0 when absent.
+    static int getUiStage();
+    static void setUiStage(int stage);
 
     // ==== Cloud sync and login (DataManagerCloud.cpp, kept apart from the progress) ====
     /// Downloads the stored account's document and applies it. When no request can be made

@@ -9,6 +9,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameData.h"
 #include "game/data/NetworkHelper.h"
+#include "game/data/ProgressKeys.h"
 #include "game/platform/JavaCall.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ constexpr const char* kDownloadFailedToast = "获取游戏数据失败，请检�
 void failDownload() {
     loginUid = 0;
     g_cloud.syncedUid = 0;
-    eng::Services::store().remove("uid");
+    eng::Services::store().remove(Key::UID.name);
     JavaCall::androidToast(kDownloadFailedToast);
 }
 
@@ -45,7 +46,7 @@ void settleLogin() {
     loginResult = 1;
     // Without an account there is no id to keep; a stored one is left alone.
     if (loginUid >= 1) {
-        eng::Services::store().setInt("uid", loginUid);
+        eng::Services::store().setInt(Key::UID.name, loginUid);
     }
 }
 
@@ -71,11 +72,11 @@ void DataManager::onGetDataComplete(RequestResult result, const std::string& tex
 void DataManager::setUid(int uid) {
     if (uid < 1) {
         loginUid = 0;
-        eng::Services::store().remove("uid");
+        eng::Services::store().remove(Key::UID.name);
         return;
     }
     loginUid = uid;
-    eng::Services::store().setInt("uid", uid);
+    eng::Services::store().setInt(Key::UID.name, uid);
 }
 
 void DataManager::loginSuccess(int uid, const std::string& document) {

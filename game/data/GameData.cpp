@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/data/ProgressKeys.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,42 +17,42 @@ using json = nlohmann::json;
 
 enum class Kind { Int, Array, Text, Mirror };
 
-// One member of the document. An array's key is a printf format of the element's number,
-// which is the element's index plus firstNumber.
+// One member of the document and the key (or run of keys) it is built from: a row of the key
+// table, with its number for one member of a family. An array's element i is the family's
+// member with the number i + firstNumber, or for "fanpai" the two digits of i.
 struct Member {
     const char* name;
     Kind kind;
     int GameData::*intField;
     std::vector<int> GameData::*arrayField;
     std::string GameData::*textField;
-    const char* key;
-    int defaultValue;
-    const char* defaultText;
+    const ProgressKey* key;
+    int number;
     int usualSize;
     int firstNumber;
+    bool twoDigits;
     // Clearing names each of these keys in the log.
     bool logDelete;
 };
 
-constexpr Member intMember(const char* name, int GameData::*field, const char* key, int defaultValue) {
-    return {name, Kind::Int, field, nullptr, nullptr, key, defaultValue, nullptr, 0, 0, false};
+constexpr Member intMember(const char* name, int GameData::*field, const ProgressKey& key, int number = 0) {
+    return {name, Kind::Int, field, nullptr, nullptr, &key, number, 0, 0, false, false};
 }
 
 // Sent for the reader's sake, read from the unlock flag it names; never restored or cleared
 // on its own (the unlock arrays own those keys).
-constexpr Member mirrorMember(const char* name, int GameData::*field, const char* key) {
-    return {name, Kind::Mirror, field, nullptr, nullptr, key, 0, nullptr, 0, 0, false};
+constexpr Member mirrorMember(const char* name, int GameData::*field, const ProgressKey& key, int number) {
+    return {name, Kind::Mirror, field, nullptr, nullptr, &key, number, 0, 0, false, false};
 }
 
-constexpr Member arrayMember(const char* name, std::vector<int> GameData::*field, const char* keyFormat,
-                             int defaultValue, int usualSize, int firstNumber, bool logDelete = false) {
-    return {name,         Kind::Array, nullptr,   field,       nullptr,  keyFormat,
-            defaultValue, nullptr,     usualSize, firstNumber, logDelete};
+constexpr Member arrayMember(const char* name, std::vector<int> GameData::*field, const ProgressKey& key,
+                             int usualSize, int firstNumber, bool logDelete = false, bool twoDigits = false) {
+    return {name, Kind::Array, nullptr,     field,     nullptr,  &key,
+            0,    usualSize,   firstNumber, twoDigits, logDelete};
 }
 
-constexpr Member textMember(const char* name, std::string GameData::*field, const char* key,
-                            const char* defaultText) {
-    return {name, Kind::Text, nullptr, nullptr, field, key, 0, defaultText, 0, 0, false};
+constexpr Member textMember(const char* name, std::string GameData::*field, const ProgressKey& key) {
+    return {name, Kind::Text, nullptr, nullptr, field, &key, 0, 0, 0, false, false};
 }
 
 // The document, member by member, in the order the store is read, written and cleared.
@@ -59,76 +60,81 @@ constexpr Member textMember(const char* name, std::string GameData::*field, cons
 // "chengjiu_complete" count from suffix 0, the suit-unlock arrays start at suit number 1
 // (which the progress never sets), and "fanpai" element i is the two-digit key of i.
 const Member kMembers[] = {
-    intMember("heroLv", &GameData::heroLv, "HEROLV", 1),
-    intMember("heroExp", &GameData::heroExp, "HEROEXP", 0),
-    intMember("heroXueping", &GameData::heroXueping, "HEROXUEPING", 2),
-    intMember("heroJinbi", &GameData::heroJinbi, "HEROJINBI", 10000),
-    intMember("skill2_jihuo", &GameData::skill2_jihuo, "SKILL2_JIHUO", 0),
-    intMember("skill3_jihuo", &GameData::skill3_jihuo, "SKILL3_JIHUO", 0),
-    intMember("skill1_lv", &GameData::skill1_lv, "SKILL1_LV", 1),
-    intMember("skill2_lv", &GameData::skill2_lv, "SKILL2_LV", 1),
-    intMember("skill3_lv", &GameData::skill3_lv, "SKILL3_LV", 1),
-    intMember("weapon1_lv", &GameData::weapon1_lv, "WEAPON1_LV", 1),
-    intMember("weapon2_lv", &GameData::weapon2_lv, "WEAPON2_LV", 1),
-    intMember("weapon3_lv", &GameData::weapon3_lv, "WEAPON3_LV", 1),
-    intMember("weapon4_lv", &GameData::weapon4_lv, "WEAPON4_LV", 1),
-    intMember("weapon2_jihuo", &GameData::weapon2_jihuo, "WEAPON2_JIHUO", 0),
-    intMember("weapon3_jihuo", &GameData::weapon3_jihuo, "WEAPON3_JIHUO", 0),
-    intMember("weapon4_jihuo", &GameData::weapon4_jihuo, "WEAPON4_JIHUO", 0),
-    intMember("passedLevel", &GameData::passedLevel, "PASSED_LEVEL", 0),
-    intMember("bf_year", &GameData::bf_year, "BFYEAR", 0),
-    intMember("bf_month", &GameData::bf_month, "BFMONTH", 0),
-    intMember("bf_day", &GameData::bf_day, "BFDAY", 0),
-    intMember("task1_need_guide", &GameData::task1_need_guide, "TASK1_NEED_GUIDE", 1),
-    intMember("task2_need_guide", &GameData::task2_need_guide, "TASK2_NEED_GUIDE", 1),
-    intMember("task3_need_guide", &GameData::task3_need_guide, "TASK3_NEED_GUIDE", 1),
-    intMember("bing2_jihuo", &GameData::bing2_jihuo, "BING2_JIHUO", 0),
-    intMember("bing4_jihuo", &GameData::bing4_jihuo, "BING4_JIHUO", 0),
-    intMember("bing1_lv", &GameData::bing1_lv, "YONGBING1_LV", 1),
-    intMember("bing2_lv", &GameData::bing2_lv, "YONGBING2_LV", 1),
-    intMember("bing4_lv", &GameData::bing4_lv, "YONGBING4_LV", 1),
-    intMember("taozhuang_up_type", &GameData::taozhuang_up_type, "HERO_UP_SKIN_TYPE", 0),
-    intMember("taozhuang_down_type", &GameData::taozhuang_down_type, "HERO_DOWN_SKIN_TYPE", 0),
-    mirrorMember("taozhuang2_up_jihuo", &GameData::taozhuang2_up_jihuo, "HERO_UP_SKIN2_JIHUO"),
-    mirrorMember("taozhuang2_down_jihuo", &GameData::taozhuang2_down_jihuo, "HERO_DOWN_SKIN2_JIHUO"),
-    mirrorMember("taozhuang3_up_jihuo", &GameData::taozhuang3_up_jihuo, "HERO_UP_SKIN3_JIHUO"),
-    mirrorMember("taozhuang3_down_jihuo", &GameData::taozhuang3_down_jihuo, "HERO_DOWN_SKIN3_JIHUO"),
-    mirrorMember("taozhuang4_up_jihuo", &GameData::taozhuang4_up_jihuo, "HERO_UP_SKIN4_JIHUO"),
-    mirrorMember("taozhuang4_down_jihuo", &GameData::taozhuang4_down_jihuo, "HERO_DOWN_SKIN4_JIHUO"),
-    intMember("taozhuang1_up_lv", &GameData::taozhuang1_up_lv, "HERO_UP_SKIN1_LV", 1),
-    intMember("taozhuang1_down_lv", &GameData::taozhuang1_down_lv, "HERO_DOWN_SKIN1_LV", 1),
-    intMember("taozhuang2_up_lv", &GameData::taozhuang2_up_lv, "HERO_UP_SKIN2_LV", 1),
-    intMember("taozhuang2_down_lv", &GameData::taozhuang2_down_lv, "HERO_DOWN_SKIN2_LV", 1),
-    intMember("taozhuang3_up_lv", &GameData::taozhuang3_up_lv, "HERO_UP_SKIN3_LV", 1),
-    intMember("taozhuang3_down_lv", &GameData::taozhuang3_down_lv, "HERO_DOWN_SKIN3_LV", 1),
-    intMember("taozhuang4_up_lv", &GameData::taozhuang4_up_lv, "HERO_UP_SKIN4_LV", 1),
-    intMember("taozhuang4_down_lv", &GameData::taozhuang4_down_lv, "HERO_DOWN_SKIN4_LV", 1),
-    arrayMember("daoju_jihuo", &GameData::daoju_jihuo, "DAOJU%d_COUNT", 0, 4, 1),
-    arrayMember("daoju_lv", &GameData::daoju_lv, "DAOJU%d_LV", 1, 4, 1),
-    intMember("daoju_active", &GameData::daoju_active, "DAOJU_ACTIVE", 4),
-    arrayMember("suipian_count", &GameData::suipian_count, "SUIPIAN%d_COUNT", 0, 4, 1, true),
-    intMember("taozhuang2_up_count", &GameData::taozhuang2_up_count, "HERO_UP_SKIN2_COUNT", 0),
-    intMember("taozhuang3_up_count", &GameData::taozhuang3_up_count, "HERO_UP_SKIN3_COUNT", 0),
-    intMember("taozhuang4_up_count", &GameData::taozhuang4_up_count, "HERO_UP_SKIN4_COUNT", 0),
-    intMember("taozhuang2_down_count", &GameData::taozhuang2_down_count, "HERO_DOWN_SKIN2_COUNT", 0),
-    intMember("taozhuang3_down_count", &GameData::taozhuang3_down_count, "HERO_DOWN_SKIN3_COUNT", 0),
-    intMember("taozhuang4_down_count", &GameData::taozhuang4_down_count, "HERO_DOWN_SKIN4_COUNT", 0),
-    textMember("last_login_date", &GameData::last_login_date, "LOGINDATE", "19000101"),
-    intMember("logindays", &GameData::logindays, "LOGINDAYS", 0),
-    intMember("ui_state", &GameData::ui_state, "UISTAGE", 0),
-    arrayMember("chengjiu", &GameData::chengjiu, "CHENGJIU_GET_%d", 0, 10, 0, true),
-    arrayMember("chengjiu_complete", &GameData::chengjiu_complete, "CHENGJIU_COMPLETE_%d", 0, 10, 0),
-    arrayMember("hero_up_skin_jihuo", &GameData::hero_up_skin_jihuo, "HERO_UP_SKIN%d_JIHUO", 0, 4, 1),
-    arrayMember("hero_down_skin_jihuo", &GameData::hero_down_skin_jihuo, "HERO_DOWN_SKIN%d_JIHUO", 0, 4, 1),
-    arrayMember("fanpai", &GameData::fanpai, "FANPAI%02d", 0, 48, 0, true),
+    intMember("heroLv", &GameData::heroLv, Key::HEROLV),
+    intMember("heroExp", &GameData::heroExp, Key::HEROEXP),
+    intMember("heroXueping", &GameData::heroXueping, Key::HEROXUEPING),
+    intMember("heroJinbi", &GameData::heroJinbi, Key::HEROJINBI),
+    intMember("skill2_jihuo", &GameData::skill2_jihuo, Key::SKILL_JIHUO, 2),
+    intMember("skill3_jihuo", &GameData::skill3_jihuo, Key::SKILL_JIHUO, 3),
+    intMember("skill1_lv", &GameData::skill1_lv, Key::SKILL_LV, 1),
+    intMember("skill2_lv", &GameData::skill2_lv, Key::SKILL_LV, 2),
+    intMember("skill3_lv", &GameData::skill3_lv, Key::SKILL_LV, 3),
+    intMember("weapon1_lv", &GameData::weapon1_lv, Key::WEAPON_LV, 1),
+    intMember("weapon2_lv", &GameData::weapon2_lv, Key::WEAPON_LV, 2),
+    intMember("weapon3_lv", &GameData::weapon3_lv, Key::WEAPON_LV, 3),
+    intMember("weapon4_lv", &GameData::weapon4_lv, Key::WEAPON_LV, 4),
+    intMember("weapon2_jihuo", &GameData::weapon2_jihuo, Key::WEAPON_JIHUO, 2),
+    intMember("weapon3_jihuo", &GameData::weapon3_jihuo, Key::WEAPON_JIHUO, 3),
+    intMember("weapon4_jihuo", &GameData::weapon4_jihuo, Key::WEAPON_JIHUO, 4),
+    intMember("passedLevel", &GameData::passedLevel, Key::PASSED_LEVEL),
+    intMember("bf_year", &GameData::bf_year, Key::BFYEAR),
+    intMember("bf_month", &GameData::bf_month, Key::BFMONTH),
+    intMember("bf_day", &GameData::bf_day, Key::BFDAY),
+    intMember("task1_need_guide", &GameData::task1_need_guide, Key::TASK_NEED_GUIDE, 1),
+    intMember("task2_need_guide", &GameData::task2_need_guide, Key::TASK_NEED_GUIDE, 2),
+    intMember("task3_need_guide", &GameData::task3_need_guide, Key::TASK_NEED_GUIDE, 3),
+    intMember("bing2_jihuo", &GameData::bing2_jihuo, Key::BING2_JIHUO),
+    intMember("bing4_jihuo", &GameData::bing4_jihuo, Key::BING4_JIHUO),
+    intMember("bing1_lv", &GameData::bing1_lv, Key::YONGBING_LV, 1),
+    intMember("bing2_lv", &GameData::bing2_lv, Key::YONGBING_LV, 2),
+    intMember("bing4_lv", &GameData::bing4_lv, Key::YONGBING_LV, 4),
+    intMember("taozhuang_up_type", &GameData::taozhuang_up_type, Key::HERO_UP_SKIN_TYPE),
+    intMember("taozhuang_down_type", &GameData::taozhuang_down_type, Key::HERO_DOWN_SKIN_TYPE),
+    mirrorMember("taozhuang2_up_jihuo", &GameData::taozhuang2_up_jihuo, Key::HERO_UP_SKIN_JIHUO, 2),
+    mirrorMember("taozhuang2_down_jihuo", &GameData::taozhuang2_down_jihuo, Key::HERO_DOWN_SKIN_JIHUO, 2),
+    mirrorMember("taozhuang3_up_jihuo", &GameData::taozhuang3_up_jihuo, Key::HERO_UP_SKIN_JIHUO, 3),
+    mirrorMember("taozhuang3_down_jihuo", &GameData::taozhuang3_down_jihuo, Key::HERO_DOWN_SKIN_JIHUO, 3),
+    mirrorMember("taozhuang4_up_jihuo", &GameData::taozhuang4_up_jihuo, Key::HERO_UP_SKIN_JIHUO, 4),
+    mirrorMember("taozhuang4_down_jihuo", &GameData::taozhuang4_down_jihuo, Key::HERO_DOWN_SKIN_JIHUO, 4),
+    intMember("taozhuang1_up_lv", &GameData::taozhuang1_up_lv, Key::HERO_UP_SKIN_LV, 1),
+    intMember("taozhuang1_down_lv", &GameData::taozhuang1_down_lv, Key::HERO_DOWN_SKIN_LV, 1),
+    intMember("taozhuang2_up_lv", &GameData::taozhuang2_up_lv, Key::HERO_UP_SKIN_LV, 2),
+    intMember("taozhuang2_down_lv", &GameData::taozhuang2_down_lv, Key::HERO_DOWN_SKIN_LV, 2),
+    intMember("taozhuang3_up_lv", &GameData::taozhuang3_up_lv, Key::HERO_UP_SKIN_LV, 3),
+    intMember("taozhuang3_down_lv", &GameData::taozhuang3_down_lv, Key::HERO_DOWN_SKIN_LV, 3),
+    intMember("taozhuang4_up_lv", &GameData::taozhuang4_up_lv, Key::HERO_UP_SKIN_LV, 4),
+    intMember("taozhuang4_down_lv", &GameData::taozhuang4_down_lv, Key::HERO_DOWN_SKIN_LV, 4),
+    arrayMember("daoju_jihuo", &GameData::daoju_jihuo, Key::DAOJU_COUNT, 4, 1),
+    arrayMember("daoju_lv", &GameData::daoju_lv, Key::DAOJU_LV, 4, 1),
+    intMember("daoju_active", &GameData::daoju_active, Key::DAOJU_ACTIVE),
+    arrayMember("suipian_count", &GameData::suipian_count, Key::SUIPIAN_COUNT, 4, 1, true),
+    intMember("taozhuang2_up_count", &GameData::taozhuang2_up_count, Key::HERO_UP_SKIN_COUNT, 2),
+    intMember("taozhuang3_up_count", &GameData::taozhuang3_up_count, Key::HERO_UP_SKIN_COUNT, 3),
+    intMember("taozhuang4_up_count", &GameData::taozhuang4_up_count, Key::HERO_UP_SKIN_COUNT, 4),
+    intMember("taozhuang2_down_count", &GameData::taozhuang2_down_count, Key::HERO_DOWN_SKIN_COUNT, 2),
+    intMember("taozhuang3_down_count", &GameData::taozhuang3_down_count, Key::HERO_DOWN_SKIN_COUNT, 3),
+    intMember("taozhuang4_down_count", &GameData::taozhuang4_down_count, Key::HERO_DOWN_SKIN_COUNT, 4),
+    textMember("last_login_date", &GameData::last_login_date, Key::LOGINDATE),
+    intMember("logindays", &GameData::logindays, Key::LOGINDAYS),
+    intMember("ui_state", &GameData::ui_state, Key::UISTAGE),
+    arrayMember("chengjiu", &GameData::chengjiu, Key::CHENGJIU_GET, 10, 0, true),
+    arrayMember("chengjiu_complete", &GameData::chengjiu_complete, Key::CHENGJIU_COMPLETE, 10, 0),
+    arrayMember("hero_up_skin_jihuo", &GameData::hero_up_skin_jihuo, Key::HERO_UP_SKIN_JIHUO, 4, 1),
+    arrayMember("hero_down_skin_jihuo", &GameData::hero_down_skin_jihuo, Key::HERO_DOWN_SKIN_JIHUO, 4, 1),
+    arrayMember("fanpai", &GameData::fanpai, Key::FANPAI, 48, 0, true, true),
 };
 
 static_assert(std::size(kMembers) == 62);
 
+std::string keyOf(const Member& member) {
+    return member.key->at(member.number);
+}
+
 std::string elementKey(const Member& member, int index) {
-    char key[48];
-    std::snprintf(key, sizeof key, member.key, index + member.firstNumber);
-    return key;
+    if (member.twoDigits) {
+        return member.key->at(index / 10, index % 10);
+    }
+    return member.key->at(index + member.firstNumber);
 }
 
 // Documents come from the network: only integers that fit in 32 bits are accepted, never a
@@ -159,18 +165,18 @@ void GameData::initWithLocalData() {
         switch (member.kind) {
         case Kind::Int:
         case Kind::Mirror:
-            this->*member.intField = store.getInt(member.key, member.defaultValue);
+            this->*member.intField = store.getInt(keyOf(member), member.key->defaultValue);
             break;
         case Kind::Array: {
             std::vector<int>& array = this->*member.arrayField;
-            array.assign(static_cast<size_t>(member.usualSize), member.defaultValue);
+            array.assign(static_cast<size_t>(member.usualSize), member.key->defaultValue);
             for (int i = 0; i < member.usualSize; ++i) {
-                array[static_cast<size_t>(i)] = store.getInt(elementKey(member, i), member.defaultValue);
+                array[static_cast<size_t>(i)] = store.getInt(elementKey(member, i), member.key->defaultValue);
             }
             break;
         }
         case Kind::Text:
-            this->*member.textField = store.getText(member.key, member.defaultText);
+            this->*member.textField = store.getText(keyOf(member), member.key->defaultText);
             break;
         }
     }
@@ -197,7 +203,7 @@ void GameData::setServerData(const GameData* document) {
     for (const Member& member : kMembers) {
         switch (member.kind) {
         case Kind::Int:
-            store.setInt(member.key, document->*member.intField);
+            store.setInt(keyOf(member), document->*member.intField);
             break;
         case Kind::Array: {
             // A shorter array writes fewer keys; a longer one stops at the usual length, so
@@ -210,7 +216,7 @@ void GameData::setServerData(const GameData* document) {
             break;
         }
         case Kind::Text:
-            store.setText(member.key, document->*member.textField);
+            store.setText(keyOf(member), document->*member.textField);
             break;
         case Kind::Mirror:
             break;
@@ -221,12 +227,12 @@ void GameData::setServerData(const GameData* document) {
 void GameData::clearUserInfo() {
     eng::KeyValueStore& store = eng::Services::store();
     eng::StoreBatch batch(store);
-    store.remove("uid");
+    store.remove(Key::UID.name);
     for (const Member& member : kMembers) {
         switch (member.kind) {
         case Kind::Int:
         case Kind::Text:
-            store.remove(member.key);
+            store.remove(keyOf(member));
             break;
         case Kind::Array:
             for (int i = 0; i < member.usualSize; ++i) {

@@ -5,6 +5,7 @@
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/data/CloudGlobals.h"
+#include "game/data/DataManager.h"
 #include "game/data/GameData.h"
 #include "game/platform/JavaCall.h"
 
@@ -23,8 +24,7 @@ constexpr size_t kMaxReplyBytes = 256 * 1024;
 // The stored account, or 0 for none. Ids below 1 are never an account: uploading under
 // them would overwrite a document that belongs to nobody, or to somebody else.
 int storedUid() {
-    const int uid = eng::Services::store().getInt("uid", -1);
-    return uid >= 1 ? uid : 0;
+    return DataManager::getStoredUid();
 }
 
 eng::HttpClient::Request cloudRequest(eng::HttpClient::Method method, std::string url) {

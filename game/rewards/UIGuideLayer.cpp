@@ -1,16 +1,11 @@
 #include "game/rewards/UIGuideLayer.h"
 
-#include "engine/core/Services.h"
-#include "engine/io/KeyValueStore.h"
-
-namespace {
-constexpr const char* kStageKey = "UISTAGE";
-}
+#include "game/data/DataManager.h"
 
 int UIGuideLayer::getUiGuideStage() {
-    return eng::Services::store().getInt(kStageKey, UIGUIDE_NEW);
+    return DataManager::getUiStage();
 }
 
 void UIGuideLayer::setUiGuideStage(int stage) {
-    eng::Services::store().setInt(kStageKey, stage);
+    DataManager::setUiStage(stage);
 }

@@ -81,6 +81,48 @@ struct KeyCase {
     const int* variable;
 };
 
+TEST_F(DataManagerTest, TheScreensKeysReadWithTheirDefaults) {
+    struct Case {
+        const char* what;
+        std::function<void()> stored;
+        std::function<bool()> reads;
+    };
+    const Case cases[] = {
+        {"no login date", [] {}, [] { return DataManager::getLoginDate() == "19000101"; }},
+        {"a login date", [] { store().setText("LOGINDATE", "20260105"); },
+         [] { return DataManager::getLoginDate() == "20260105"; }},
+        {"no sound switch", [] {}, [] { return DataManager::loadCanPlaySound() == 1 && canPlaySound == 1; }},
+        {"sound off", [] { store().setInt("CAN_PLAYSOUND", 0); },
+         [] { return DataManager::loadCanPlaySound() == 0 && canPlaySound == 0; }},
+        {"no account", [] {}, [] { return DataManager::getStoredUid() == 0; }},
+        {"an account", [] { store().setInt("uid", 42); }, [] { return DataManager::getStoredUid() == 42; }},
+        {"an id below 1", [] { store().setInt("uid", -5); }, [] { return DataManager::getStoredUid() == 0; }},
+        {"no UI tutorial stage", [] {}, [] { return DataManager::getUiStage() == 0; }},
+    };
+    for (const Case& c : cases) {
+        freshProcess();
+        c.stored();
+        EXPECT_TRUE(c.reads()) << c.what;
+    }
+}
+
+TEST_F(DataManagerTest, TheHeroValuesAreSavedTogetherAndTheSoundSwitchOnlyWhenAsked) {
+    DataManager::loadingLocalData();
+    heroLv = 7;
+    heroExp = 55;
+    heroXueping = 0;
+    heroJinbi = 123;
+    canPlaySound = 0;
+    DataManager::saveHeroValues(false);
+    EXPECT_EQ(stored("HEROLV"), 7);
+    EXPECT_EQ(stored("HEROEXP"), 55);
+    EXPECT_EQ(stored("HEROXUEPING"), 0);
+    EXPECT_EQ(stored("HEROJINBI"), 123);
+    EXPECT_FALSE(store().contains("CAN_PLAYSOUND"));
+    DataManager::saveHeroValues(true);
+    EXPECT_EQ(stored("CAN_PLAYSOUND"), 0);
+}
+
 TEST_F(DataManagerTest, ATextInAnIntegerKeyLoadsAsTheKeysDefault) {
     const DefaultCase cases[] = {
         {"HEROLV", &heroLv, 1},

@@ -3,9 +3,11 @@
 #include "game/data/GameData.h"
 #include "DataTest.h"
 #include "engine/io/MemoryStore.h"
+#include "game/data/DataManager.h"
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -175,6 +177,43 @@ TEST_F(GameDataTest, ArrayElementsComeFromAndGoBackToTheirNumberedKeys) {
         EXPECT_EQ(store().getInt(c.key, -1), 9);
         freshProcess();
     }
+}
+
+TEST_F(GameDataTest, EveryKeyADocumentRestoresIsLoadedUnderTheSameNameOrBelongsToAnotherScreen) {
+    // A document with a different number in every integer, restored, then loaded.
+    json document = storedDocument();
+    int number = 100;
+    for (auto& [name, value] : document.items()) {
+        if (value.is_number()) {
+            value = number++;
+        } else if (value.is_array()) {
+            for (json& element : value) {
+                element = number++;
+            }
+        }
+    }
+    GameData restored;
+    from_json(document, restored);
+    GameData::setServerData(&restored);
+    DataManager::loadingLocalData();
+    std::map<std::string, int> loaded;
+    DataManager::forEachProgressValue([&loaded](const std::string& key, int value) { loaded[key] = value; });
+
+    // What the document carries beyond the progress: the daily login, the UI tutorial, the card
+    // flips, and the unlock keys of its odd numbering that no progress value reads.
+    const std::set<std::string> elsewhere = {"LOGINDAYS",           "UISTAGE",
+                                             "CHENGJIU_GET_0",      "CHENGJIU_COMPLETE_0",
+                                             "HERO_UP_SKIN1_JIHUO", "HERO_DOWN_SKIN1_JIHUO"};
+    int checked = 0;
+    for (const eng::KeyValueStore::Entry& entry : store().entries()) {
+        if (!entry.intValue || elsewhere.count(entry.key) || entry.key.rfind("FANPAI", 0) == 0) {
+            continue;
+        }
+        ASSERT_TRUE(loaded.count(entry.key)) << entry.key << " is restored but never loaded";
+        EXPECT_EQ(loaded[entry.key], *entry.intValue) << entry.key;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(GameDataTest, KeysOutsideTheDocumentNeverTravel) {
