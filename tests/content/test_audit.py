@@ -18,13 +18,17 @@ def run_audit(assets):
 
 
 class AuditTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp()
-        self.assets = os.path.join(self.dir, "assets")
-        shutil.copytree(ASSETS, self.assets, ignore=shutil.ignore_patterns("*.mp3"))
+    """Each case audits its own copy of the assets, made under TMPDIR and removed however it ends."""
 
-    def tearDown(self):
-        shutil.rmtree(self.dir)
+    def setUp(self):
+        self.assets = self.fresh_assets()
+
+    def fresh_assets(self):
+        folder = tempfile.mkdtemp(prefix="stonewake-audit-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        assets = os.path.join(folder, "assets")
+        shutil.copytree(ASSETS, assets, ignore=shutil.ignore_patterns("*.mp3"))
+        return assets
 
     def edit_json(self, rel, change):
         path = os.path.join(self.assets, rel)
@@ -58,13 +62,11 @@ class AuditTest(unittest.TestCase):
         ]
         for what, rel, change, expect in cases:
             with self.subTest(what):
-                self.setUp()
+                self.assets = self.fresh_assets()
                 self.edit_json(rel, change)
                 rc, out = run_audit(self.assets)
                 self.assertEqual(rc, 1, out)
                 self.assertIn(expect, out)
-                self.tearDown()
-        self.setUp()
 
     def test_frame_outside_its_texture_fails(self):
         path = os.path.join(self.assets, "publish/ui/ui_tv_focus.plist")

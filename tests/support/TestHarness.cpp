@@ -10,18 +10,12 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 using eng::Director;
 
 TestHarness::TestHarness(const std::string& assetsDir) {
     eng::FileUtils::setAssetsRoot(assetsDir);
     eng::Random::seed(1);
     eng::Random::cosmetic().seed(1);
-    char pattern[] = "/tmp/stonewake-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    dataDir_ = dir ? dir : "/tmp";
     platform_ = eng::makeHeadlessPlatform();
     platform_->init({});
     renderer_ = std::make_unique<eng::Renderer>();
@@ -31,10 +25,6 @@ TestHarness::~TestHarness() {
     // The scenes go before the platform that drew them.
     Director::getInstance()->reset();
     platform_->shutdown();
-    std::error_code ec;
-    if (dataDir_.rfind("/tmp/stonewake-test-", 0) == 0) {
-        std::filesystem::remove_all(dataDir_, ec);
-    }
 }
 
 void TestHarness::step(int frames) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
+#include "tests/support/TempDir.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ public:
     TestHarness(const TestHarness&) = delete;
     TestHarness& operator=(const TestHarness&) = delete;
 
-    const std::string& dataDir() const { return dataDir_; }
+    const std::string& dataDir() const { return dataDir_.path(); }
 
     /// Runs n frames (input queued before is dispatched in the first of them).
     void step(int frames = 1);
@@ -45,7 +46,7 @@ public:
     bool screenshot(const std::string& path);
 
 private:
-    std::string dataDir_;
+    testing_support::TempDir dataDir_; // under TMPDIR, removed with the harness
     std::unique_ptr<eng::Platform> platform_;
     std::unique_ptr<eng::Renderer> renderer_;
 };

@@ -6,6 +6,8 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -157,7 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
             40.0f,
             false,
             {{1, "e0 on arm"}, {1, "e3 on hat"}, {1, "e4 on root"}, {1, "e9 on joint"}, {1, "COMPLETE once"}},
-            10}));
+            10}),
+    // Named by the speed in hundredths: Speed006 is 0.06.
+    [](const ::testing::TestParamInfo<SpeedCase>& info) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Speed%03ld%s", std::lround(info.param.speed * 100),
+                      info.param.hidden ? "Hidden" : "");
+        return std::string(name);
+    });
 
 TEST_F(ArmatureEvents, LoopingMovementReportsEachLoopAndNeverCompletes) {
     struct Case {
