@@ -43,7 +43,7 @@ TEST_F(RandomTest, TheSameSeedReplaysTheSameRun) {
     EXPECT_LE(a, 1.0);
 }
 
-TEST(Random, CosmeticDrawsLeaveTheGameStreamAlone) {
+TEST_F(RandomTest, CosmeticDrawsLeaveTheGameStreamAlone) {
     eng::Random::seed(11);
     srand48(11);
     eng::Random::cosmetic().seed(11);
@@ -53,7 +53,7 @@ TEST(Random, CosmeticDrawsLeaveTheGameStreamAlone) {
     }
 }
 
-TEST(Random, BothStreamsSaveAndRestoreTogether) {
+TEST_F(RandomTest, BothStreamsSaveAndRestoreTogether) {
     eng::Random::seed(3);
     eng::Random::cosmetic().seed(4);
     eng::Random::nextInt31();

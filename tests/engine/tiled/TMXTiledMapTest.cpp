@@ -197,9 +197,8 @@ private:
     std::vector<std::string> lines_;
 };
 
-class EditorMap : public ::testing::Test {
+class EditorMap : public GameTest {
 protected:
-    void TearDown() override { TextureCache::instance().removeAll(); }
     TestHarness harness{STONEWAKE_TEST_FIXTURES "/tiled"};
 };
 

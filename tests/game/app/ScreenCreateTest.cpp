@@ -6,6 +6,7 @@
 #include "game/app/SplashScene.h"
 #include "game/battle/MsgboxLayer.h"
 #include "game/rewards/HelpLayer.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHarness.h"
 
@@ -14,7 +15,9 @@
 
 namespace {
 
-TEST(ScreenCreate, WithoutTheirLayoutsScreensAreNotCreated) {
+class ScreenCreate : public GameTest {};
+
+TEST_F(ScreenCreate, WithoutTheirLayoutsScreensAreNotCreated) {
     testing_support::TempDir emptyAssets;
     TestHarness harness(emptyAssets.path());
     const std::pair<const char*, std::function<void*()>> screens[] = {

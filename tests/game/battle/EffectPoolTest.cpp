@@ -4,6 +4,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
+#include "tests/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ public:
 
 constexpr int kFree = 14;
 
-class EffectPoolTest : public ::testing::Test {
+class EffectPoolTest : public GameTest {
 protected:
     void SetUp() override {
         battle = eng::Layer::create();
@@ -32,7 +33,6 @@ protected:
     void TearDown() override {
         pool.removeAll();
         battle->release();
-        eng::AutoreleasePool::drain();
     }
     /// The creators' pattern: the first free one, else a new one; then its state.
     Effect* take(int state) {
