@@ -208,6 +208,9 @@ public:
         : target_(target), clip_(clip), source_(source), additive_(additive) {}
 
     void quad(const Point p[4]) {
+        if (!drawable(p[0]) || !drawable(p[1]) || !drawable(p[2]) || !drawable(p[3])) {
+            return;
+        }
         const bool uniform = sameColour(p[0], p[1]) && sameColour(p[0], p[2]) && sameColour(p[0], p[3]);
         const bool parallelogram =
             near(p[0].x + p[2].x, p[1].x + p[3].x) && near(p[0].y + p[2].y, p[1].y + p[3].y) &&
@@ -225,6 +228,9 @@ public:
     }
 
     void triangle(const Point& a, const Point& b, const Point& c) {
+        if (!drawable(a) || !drawable(b) || !drawable(c)) {
+            return;
+        }
         const Point p[3] = {a, b, c};
         if (sameColour(a, b) && sameColour(a, c)) {
             polygon(p, 3);
@@ -242,6 +248,14 @@ private:
     };
 
     Colour colourOf(const Point& p) const { return {p.r, p.g, p.b, p.a}; }
+
+    /// Broken geometry (not a number, or beyond any screen or texture by a million) draws
+    /// nothing rather than overflowing the integer pixel and texel arithmetic.
+    static bool drawable(const Point& p) {
+        constexpr float kFar = 1e6f;
+        return std::fabs(p.x) < kFar && std::fabs(p.y) < kFar && std::fabs(p.u) < kFar &&
+               std::fabs(p.v) < kFar;
+    }
 
     // Corners bottom-left, bottom-right, top-right, top-left (before any mirroring) in target
     // pixels, y down: edges along the axes, texels along them too.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 
 using namespace eng;
@@ -184,6 +185,35 @@ TEST_F(Rasterizer, TexturesFilterAsTheyAsk) {
             EXPECT_EQ(left, 0);
             EXPECT_EQ(right, 255);
         }
+    }
+}
+
+TEST_F(Rasterizer, BrokenGeometryDrawsNothing) {
+    RefPtr<Texture> texture(Texture::createSolid(4, 4, 255, 255, 255, 255));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), far = 1e30f;
+    struct Case {
+        const char* what;
+        Affine transform;
+    } cases[] = {
+        {"a corner not a number", {1, 0, 0, 1, nan, 10}},
+        {"scaled past any screen", {far, 0, 0, far, 0, 0}},
+        {"placed past any screen", {1, 0, 0, 1, -far, far}},
+    };
+    for (const Case& c : cases) {
+        Renderer list;
+        list.beginFrame();
+        Vertex v[4];
+        makeQuad(c.transform, 4, 4, 0, 0, 1, 1, {255, 255, 255, 255}, v);
+        list.addQuad(texture.get(), BlendMode::Alpha, v);
+        list.addQuad(nullptr, BlendMode::Additive, v);
+        const uint16_t fan[3] = {0, 1, 2};
+        list.addTriangles(texture.get(), BlendMode::Alpha, v, 3, fan, 3);
+        const Image out = draw(list);
+        size_t lit = 0;
+        for (size_t i = 0; i < out.rgba.size(); i += 4) {
+            lit += out.rgba[i] != 0;
+        }
+        EXPECT_EQ(lit, 0u) << c.what;
     }
 }
 
