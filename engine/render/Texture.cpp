@@ -45,6 +45,7 @@ Texture* Texture::createFromFile(const std::string& path) {
         h = pixels.height;
     }
     auto* t = new Texture();
+    t->decoded_ = !pixels.empty();
     t->image_ = std::move(pixels);
     t->path_ = path;
     t->file_ = file;
@@ -70,6 +71,7 @@ Texture* Texture::createSolid(int width, int height, uint8_t r, uint8_t g, uint8
 
 const Image& Texture::image() const {
     if (image_.empty() && !file_.empty() && !decodeFailed_) {
+        decoded_ = true;
         Image decoded;
         if (!loadImageFile(file_, decoded)) {
             decodeFailed_ = true;

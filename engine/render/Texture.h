@@ -30,6 +30,8 @@ public:
     const Image& image() const;
     /// Whether the pixels are in memory now (tests, backends).
     bool hasPixels() const { return !image_.empty(); }
+    /// Whether this is a file's texture whose pixels were never decoded yet.
+    bool awaitsDecoding() const { return !file_.empty() && !decoded_; }
     const std::string& path() const { return path_; }
     /// Replaces the pixels; backends upload again. The texture is then no longer its file's.
     void setImage(Image image);
@@ -59,6 +61,7 @@ private:
     std::string file_; // full path of the image file the pixels come from; empty: none
     int width_ = 0;
     int height_ = 0;
+    mutable bool decoded_ = false; // tried once: the pixels came (and may have gone since) or failed
     mutable bool decodeFailed_ = false;
     Filter filter_ = Filter::Linear;
     unsigned long version_ = 1;

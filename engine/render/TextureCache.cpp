@@ -27,6 +27,14 @@ Texture* TextureCache::getTexture(const std::string& path) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+void TextureCache::decodeAhead() {
+    for (auto& [path, t] : textures_) {
+        if (t->awaitsDecoding()) {
+            t->image();
+        }
+    }
+}
+
 void TextureCache::removeTexture(const std::string& path) {
     auto it = textures_.find(path);
     if (it != textures_.end()) {

@@ -15,6 +15,9 @@ public:
     /// drawn); null (logged) when it cannot be read.
     Texture* addImage(const std::string& path);
     Texture* getTexture(const std::string& path) const;
+    /// Decodes every cached file whose pixels were never decoded, so that a loading step pays
+    /// for them rather than the first frame that shows them.
+    void decodeAhead();
     void removeTexture(const std::string& path);
     void removeAll();
     /// The declaration that compressed GPU images carry premultiplied alpha. Every image we

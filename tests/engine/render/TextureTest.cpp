@@ -74,4 +74,16 @@ TEST_F(TextureTest, AFileThatBreaksAfterItsHeaderDrawsNothing) {
     EXPECT_EQ(countLogged(LogLevel::Error, "cut.png"), 1);
 }
 
+TEST_F(TextureTest, DecodingAheadDecodesOnlyWhatWasNeverDecoded) {
+    Texture* sheet = TextureCache::instance().addImage(STONEWAKE_TEST_FIXTURES "/ui/sheet.png");
+    Texture* digits = TextureCache::instance().addImage(STONEWAKE_TEST_FIXTURES "/ui/digits.png");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(digits, nullptr);
+    digits->image();
+    digits->releasePixels(); // a GPU holds them now
+    TextureCache::instance().decodeAhead();
+    EXPECT_TRUE(sheet->hasPixels());
+    EXPECT_FALSE(digits->hasPixels()) << "already uploaded: not decoded again for nothing";
+}
+
 } // namespace
