@@ -362,6 +362,8 @@ void SplashScene::runLoadingStep() {
     default:
         break;
     }
+    // Sheets load without decoding; the loading steps decode what the menu and the battle will show.
+    eng::TextureCache::instance().decodeAhead();
     if (loadingBar_ && loadingStep_ < 101) {
         loadingBar_->setPercent(static_cast<float>(loadingStep_));
     }
