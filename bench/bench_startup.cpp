@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -58,12 +59,24 @@ void BM_StartToFirstTitleFrame(benchmark::State& state) {
         state.SkipWithError("the game binary did not run");
         return;
     }
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     for (auto _ : state) {
         if (!runBinary(args)) {
             state.SkipWithError("the game binary failed");
             break;
         }
     }
+    // The launches' own processor time (user and system): steadier than the wall clock on a
+    // busy machine.
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    state.counters["cpu_ms"] =
+        (ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime)) /
+        static_cast<double>(state.iterations());
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
