@@ -125,6 +125,9 @@ void SdlDrawer::drawRasterised(const Renderer& list, int width, int height) {
     rasterize(list, {frame_.rgba.data(), width, height, width * 4});
     SDL_UpdateTexture(frameTexture_, nullptr, frame_.rgba.data(), width * 4);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // The whole output, so that bars around a letterboxed viewport stay black.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
 }
 
