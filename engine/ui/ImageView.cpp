@@ -33,6 +33,10 @@ ImageView::~ImageView() {
     }
 }
 
+SpriteFrame* ImageView::getSpriteFrame() const {
+    return image_ ? image_->getSpriteFrame() : nullptr;
+}
+
 void ImageView::loadTexture(const std::string& name, TextureResType type) {
     if (image_) {
         image_->release();

@@ -6,7 +6,8 @@
 
 namespace eng {
 class Scale9Sprite;
-}
+class SpriteFrame;
+} // namespace eng
 
 namespace eng::ui {
 
@@ -18,6 +19,8 @@ public:
 
     /// A missing frame or file is logged and the image draws nothing.
     void loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
+    /// The picture drawn (the sheet's own frame for a sprite frame), or null.
+    SpriteFrame* getSpriteFrame() const;
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return scale9_; }
     void setCapInsets(const Rect& capInsets);
