@@ -3,6 +3,14 @@
 // resetAppGlobals() puts them all back.
 #pragma once
 
+class BaseScene;
+class BottomScene;
+class MapScene;
+
+/// Tasks per map page, and map pages.
+constexpr int maxLevel = 8;
+constexpr int maxScene = 6;
+
 struct AppGlobals {
     /// 1 when the title is entered from the hub: it then loads nothing and goes straight to its menu.
     int fromMapScene = 0;
@@ -14,6 +22,13 @@ struct AppGlobals {
     int currentLevel = -1;
     /// 1 once a battle has ended; only a logout clears it.
     int fromFightScene = 0;
+    /// Who holds the remote's focus: 0 the hub (tab row or map controls), 1 it is being handed
+    /// to the page below, 2 the page below (on the map page: the map controls).
+    int baseSceneFocusType = 0;
+    /// The live hub, its background and the live map page; each null while it does not exist.
+    BaseScene* pBaseScene = nullptr;
+    BottomScene* pBottomScene = nullptr;
+    MapScene* pMapScene = nullptr;
     /// The progress has been read from the store this process. Until then the hero values are
     /// defaults, and writing them back would wipe the player's progress.
     bool heroDataLoaded = false;
@@ -33,6 +48,10 @@ inline int& popWindow = g_app.popWindow;
 inline int& flashScene = g_app.flashScene;
 inline int& currentLevel = g_app.currentLevel;
 inline int& fromFightScene = g_app.fromFightScene;
+inline int& baseSceneFocusType = g_app.baseSceneFocusType;
+inline BaseScene*& pBaseScene = g_app.pBaseScene;
+inline BottomScene*& pBottomScene = g_app.pBottomScene;
+inline MapScene*& pMapScene = g_app.pMapScene;
 inline bool& heroDataLoaded = g_app.heroDataLoaded;
 inline bool& randomSeedFixed = g_app.randomSeedFixed;
 inline int& startBattleScene = g_app.startBattleScene;

@@ -6,6 +6,7 @@
 #include "game/data/CloudGlobals.h"
 #include "game/data/DataGlobals.h"
 #include "game/platform/PlatformGlobals.h"
+#include "game/rewards/RewardsGlobals.h"
 
 void resetProcess() {
     // The engine first: tearing scenes down may still clear the pointers the globals hold.
@@ -15,4 +16,5 @@ void resetProcess() {
     resetAppGlobals();
     resetBattleGlobals();
     resetPlatformGlobals();
+    resetRewardsGlobals();
 }

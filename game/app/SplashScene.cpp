@@ -20,7 +20,7 @@
 #include "engine/ui/ScreenLayout.h"
 #include "game/app/AppGlobals.h"
 #include "game/app/FocusFrame.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/MapScene.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/FightScene.h"
 #include "game/battle/MsgboxLayer.h"
@@ -594,7 +594,7 @@ void SplashScene::switchSound() {
 }
 
 void SplashScene::toMainMenuScene() {
-    eng::Director::getInstance()->replaceScene(PlaceholderScene::scene("关卡地图", "MapScene::scene()"));
+    eng::Director::getInstance()->replaceScene(MapScene::scene());
 }
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/SceneReader.h"
 #include "game/app/AppGlobals.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/MapScene.h"
 #include "game/app/SplashScene.h"
 #include "game/battle/ChangeEquip.h"
 #include "game/battle/ControlLayer.h"
@@ -375,8 +375,7 @@ int FightScene::hpPercent(int hp, int maxHp) {
 
 void FightScene::toMapScene() {
     MusicPlay::stopAllEffects();
-    // The level map is not built yet; its stand-in names it and leads back to the title.
-    eng::Director::getInstance()->replaceScene(PlaceholderScene::scene("关卡地图", "MapScene::scene()"));
+    eng::Director::getInstance()->replaceScene(MapScene::scene());
 }
 
 void FightScene::changeToTask(int s, int t) {

@@ -1115,6 +1115,17 @@ std::string DataManager::getLoginDate() {
     return eng::Services::store().getText(Key::LOGINDATE.name, Key::LOGINDATE.defaultText);
 }
 
+int DataManager::getLoginDays() {
+    return read(Key::LOGINDAYS);
+}
+
+void DataManager::setLoginReward(int nextDay, const std::string& date) {
+    eng::KeyValueStore& store = eng::Services::store();
+    eng::StoreBatch batch(store);
+    write(Key::LOGINDAYS, nextDay);
+    store.setText(Key::LOGINDATE.name, date);
+}
+
 int DataManager::getStoredUid() {
     const int uid = read(Key::UID);
     return uid >= 1 ? uid : 0;

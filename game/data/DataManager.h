@@ -190,6 +190,10 @@ public:
     static int loadCanPlaySound();
     /// The date of the last daily login reward, "%04d%02d%02d"; "19000101" when none.
     static std::string getLoginDate();
+    /// The day of the seven-day login track to reward next, as stored (0 when absent).
+    static int getLoginDays();
+    /// A daily reward taken: the next day of the track and today's date, written at once.
+    static void setLoginReward(int nextDay, const std::string& date);
     /// The account the store holds: its id when 1 or more, else 0 (no account).
     static int getStoredUid();
     /// The map progress, written at once.

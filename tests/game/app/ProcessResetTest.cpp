@@ -7,6 +7,7 @@
 #include "engine/core/FrameTasks.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/rewards/RewardsGlobals.h"
 
 #include <functional>
 
@@ -30,6 +31,9 @@ TEST_F(ProcessResetTest, LeavesNothingOfARunBehindInAnySubsystem) {
     loginUid = 42;
     baseUrl = "http://cloud.test/";
     flashScene = 3;
+    baseSceneFocusType = 2;
+    chou = 1;
+    jiang = 4;
     witchButton = 1;
     weapon = 2;
     inShuangBeiDaoJu = 2;
@@ -55,7 +59,9 @@ TEST_F(ProcessResetTest, LeavesNothingOfARunBehindInAnySubsystem) {
         {"tables", [] { return HeroData.HP == 0 && TaskData[0][0].TASKMAX == 0; }},
         {"progress", [] { return heroLv == 0 && heroJinbi == 0 && canPlaySound == 1; }},
         {"cloud", [] { return loginUid == 0 && baseUrl.empty() && loginResult == 0; }},
-        {"navigation", [] { return flashScene == -1 && currentLevel == -1 && !heroDataLoaded; }},
+        {"navigation",
+         [] { return flashScene == -1 && currentLevel == -1 && !heroDataLoaded && baseSceneFocusType == 0; }},
+        {"rewards", [] { return chou == 0 && jiang == 0 && !pFreeBoxLayer && !pFanPaiLayer; }},
         {"battle",
          [] { return witchButton == 2 && weapon == 0 && inShuangBeiDaoJu == 1 && renwu_win[1] == 0; }},
         {"bridge", [] { return androidVersionLow == 1.0f; }},

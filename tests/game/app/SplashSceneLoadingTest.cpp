@@ -7,7 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Random.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/MapScene.h"
 #include "game/data/ConfigLoader.h"
 #include "game/platform/DesktopHost.h"
 #include "game/rewards/UIGuideLayer.h"
@@ -181,6 +181,7 @@ TEST_F(SplashLoadingTest, AFailedDownloadTellsThePlayerForgetsTheIdAndKeepsWaiti
 
 TEST_F(SplashLoadingTest, ComingBackFromTheHubLoadsNothingAndGoesStraightToTheMenu) {
     store().setInt("UISTAGE", UIGUIDE_DONE);
+    store().setText("LOGINDATE", SplashScene::getToday()); // no daily reward over the hub
     runTitle();
     ASSERT_TRUE(stepToMenu());
     const size_t preloads = [this] {
@@ -191,12 +192,10 @@ TEST_F(SplashLoadingTest, ComingBackFromTheHubLoadsNothingAndGoesStraightToTheMe
         return n;
     }();
     ASSERT_GT(preloads, 0u);
-    harness.tapKey(eng::KeyCode::Enter); // start: the level map's stand-in
+    harness.tapKey(eng::KeyCode::Enter); // start: the level map, with the hub over it
     harness.step();
-    auto* map = dynamic_cast<PlaceholderScene*>(
-        eng::Director::getInstance()->getRunningScene()->getChildren().front());
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->screenName(), "MapScene::scene()");
+    ASSERT_NE(dynamic_cast<MapScene*>(eng::Director::getInstance()->getRunningScene()->getChildren().front()),
+              nullptr);
 
     audio().clearCalls();
     HeroData.HP = -1; // a reload would overwrite it

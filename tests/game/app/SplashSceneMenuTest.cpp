@@ -10,7 +10,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/MapScene.h"
 #include "game/battle/FightScene.h"
 #include "game/battle/MsgboxLayer.h"
 #include "game/platform/HostToast.h"
@@ -59,17 +59,14 @@ protected:
     int playedCount(const std::string& call) {
         return static_cast<int>(std::count(audio().calls().begin(), audio().calls().end(), call));
     }
-    /// The screen the start button opened: the name its placeholder gives, or "" for none.
-    /// The screen the title led to: a stand-in's name, or the battle it opened.
-    static std::string placeholderShown() {
+    /// The screen the start button opened ("" for none): the map, or the battle it opened.
+    static std::string screenOpened() {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
         if (scene && dynamic_cast<FightScene*>(scene->getChildByTag(FightScene::kLayerTag))) {
             return "FightScene::scene(" + std::to_string(sceneid) + ", " + std::to_string(taskid) + ")";
         }
-        auto* p = scene && !scene->getChildren().empty()
-                      ? dynamic_cast<PlaceholderScene*>(scene->getChildren().front())
-                      : nullptr;
-        return p ? p->screenName() : "";
+        eng::Node* layer = scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+        return dynamic_cast<MapScene*>(layer) ? "MapScene::scene()" : "";
     }
 };
 
@@ -80,7 +77,7 @@ TEST_F(SplashMenuTest, BeforeTheMenuOnlyBackDoesAnything) {
         }
         EXPECT_EQ(title()->focus(), SplashScene::kNoFocus);
         EXPECT_TRUE(shownFrames().empty());
-        EXPECT_EQ(placeholderShown(), "");
+        EXPECT_EQ(screenOpened(), "");
     };
     runTitle();
     harness.step(30);
@@ -367,7 +364,7 @@ TEST_F(SplashMenuTest, StartGoesToTheMapOrOnTheFirstRunIntoTheTutorialBattle) {
         EXPECT_EQ(store().getInt("UISTAGE", -1), c.stage == UIGUIDE_NEW ? UIGUIDE_NEW : UIGUIDE_DONE)
             << "a stage left half-way is finished when the menu opens";
         ASSERT_TRUE(harness.tapNode("btn_start"));
-        EXPECT_EQ(placeholderShown(), c.screen);
+        EXPECT_EQ(screenOpened(), c.screen);
         EXPECT_EQ(store().getInt("UISTAGE", -1), c.stageAfter);
         EXPECT_EQ(popWindow, c.popWindow);
         if (c.stage == UIGUIDE_NEW) {

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/StandInPage.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
 #include "tests/support/GameTest.h"
@@ -53,12 +53,12 @@ protected:
 };
 
 TEST_F(StateWriterTest, NamesTheScreenItsTopLayerAndItsOpenPopups) {
-    eng::Scene* scene = PlaceholderScene::scene("地图", "MapScene");
+    eng::Scene* scene = StandInPage::scene("地图", "MapScene");
     ASSERT_NE(scene, nullptr);
     eng::Director::getInstance()->runWithScene(scene);
     eng::Node* screen = scene->getChildren().front();
-    eng::Layer* open = PlaceholderScene::create("帮助", "HelpLayer");
-    eng::Layer* closed = PlaceholderScene::create("提示", "MsgboxLayer");
+    eng::Layer* open = StandInPage::create("帮助", "HelpLayer");
+    eng::Layer* closed = StandInPage::create("提示", "MsgboxLayer");
     closed->setVisible(false);
     screen->addChild(open, 5);
     screen->addChild(closed, 6);
@@ -69,9 +69,9 @@ TEST_F(StateWriterTest, NamesTheScreenItsTopLayerAndItsOpenPopups) {
 
     const json state = StateWriter::state();
     EXPECT_EQ(state.at("frame"), 1);
-    EXPECT_EQ(state.at("scene"), "PlaceholderScene");
+    EXPECT_EQ(state.at("scene"), "StandInPage");
     EXPECT_EQ(state.at("topLayer"), "eng::Layer");
-    EXPECT_EQ(state.at("popups"), json::array({"PlaceholderScene"}));
+    EXPECT_EQ(state.at("popups"), json::array({"StandInPage"}));
     EXPECT_EQ(state.at("progress").at("HEROJINBI"), 123);
     EXPECT_EQ(state.at("progress").at("GUANKASTAR572"), 0);
     EXPECT_EQ(state.at("hash").get<std::string>().size(), 16u);
@@ -101,7 +101,7 @@ TEST_F(StateWriterTest, ProgressHoldsEveryValueUnderTheKeyItIsLoadedFrom) {
 }
 
 TEST_F(StateWriterTest, EveryPartOfTheStateMovesTheHash) {
-    eng::Director::getInstance()->runWithScene(PlaceholderScene::scene("地图", "MapScene"));
+    eng::Director::getInstance()->runWithScene(StandInPage::scene("地图", "MapScene"));
     harness.step();
     const std::string start = StateWriter::state().at("hash");
     EXPECT_EQ(StateWriter::state().at("hash"), start) << "the same state, the same hash";

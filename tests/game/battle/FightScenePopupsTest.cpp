@@ -7,7 +7,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/ui/ImageView.h"
 #include "game/app/AppGlobals.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/MapScene.h"
 #include "game/battle/BonusLayer.h"
 #include "game/battle/ChangeEquip.h"
 #include "game/battle/ControlLayer.h"
@@ -34,10 +34,8 @@ protected:
     }
     static bool onTheMap() {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        auto* placeholder = scene && !scene->getChildren().empty()
-                                ? dynamic_cast<PlaceholderScene*>(scene->getChildren().front())
-                                : nullptr;
-        return placeholder && placeholder->screenName() == "MapScene::scene()";
+        return scene && !scene->getChildren().empty() &&
+               dynamic_cast<MapScene*>(scene->getChildren().front());
     }
 };
 

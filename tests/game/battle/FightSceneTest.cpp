@@ -13,7 +13,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/AppGlobals.h"
-#include "game/app/PlaceholderScene.h"
+#include "game/app/MapScene.h"
 #include "game/battle/BonusLayer.h"
 #include "game/battle/ChangeEquip.h"
 #include "game/battle/ControlLayer.h"
@@ -44,8 +44,8 @@ protected:
             return "none";
         }
         eng::Node* main = scene->getChildren().front();
-        if (dynamic_cast<PlaceholderScene*>(main)) {
-            return static_cast<PlaceholderScene*>(main)->screenName();
+        if (dynamic_cast<MapScene*>(main)) {
+            return "MapScene::scene()";
         }
         return battle() ? "FightScene" : "other";
     }
