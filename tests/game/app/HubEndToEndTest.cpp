@@ -1,8 +1,8 @@
 // From the title to a battle and back, with the remote and touches as a player would: the start
 // button opens the map with the day's login reward, Back takes the reward away, a touched task
-// opens its briefing and its enter button fades into the battle. The battle's victory is played
-// by setting what its way out leaves for the map; the map then shows the next task open and the
-// card flip of the first win.
+// opens its briefing and its enter button fades into the battle. The victory itself is not
+// fought: its screen is closed as the player would close it, and the battle's own way out
+// brings the map back with the next task open and the card flip of the first win.
 #include "TitleTest.h"
 
 #include "engine/anim/Armature.h"
@@ -12,6 +12,7 @@
 #include "game/app/BaseScene.h"
 #include "game/app/GuanInfoLayer.h"
 #include "game/app/MapScene.h"
+#include "game/battle/BonusLayer.h"
 #include "game/battle/FightScene.h"
 #include "game/data/DataManager.h"
 #include "game/rewards/FanPaiLayer.h"
@@ -38,6 +39,9 @@ TEST_F(HubEndToEndTest, TitleMapBriefingBattleAndBackToTheNextTaskWithTheCardFli
     eng::Clock::setToday({2026, 1, 10});
     store().setInt("UISTAGE", UIGUIDE_DONE);
     store().setText("LOGINDATE", "20260109");
+    for (const char* guide : {"TASK1_NEED_GUIDE", "TASK2_NEED_GUIDE", "TASK3_NEED_GUIDE"}) {
+        store().setInt(guide, 0); // the tutorial battles are behind the player
+    }
     runTitle();
     ASSERT_TRUE(stepToMenu());
     const int gold = heroJinbi;
@@ -68,15 +72,21 @@ TEST_F(HubEndToEndTest, TitleMapBriefingBattleAndBackToTheNextTaskWithTheCardFli
     EXPECT_EQ(pBaseScene, nullptr);
     EXPECT_EQ(pBottomScene, nullptr);
 
-    // The victory's way out: the task is passed, the next one selected, the card flip given.
-    DataManager::setFanPai(0, 0);
-    store().setInt("PASSED_LEVEL", 1);
-    passedLevel = 1;
-    currentLevel += 1;
-    popWindow = 2;
-    fromFightScene = 1;
-    eng::Director::getInstance()->replaceScene(MapScene::scene());
-    harness.step(2);
+    harness.step(15); // the battle builds itself behind its tips
+    ASSERT_NE(pFightScene, nullptr);
+    ASSERT_EQ(pFightScene->gameMode, 1);
+
+    // The victory screen, closed by the player: the battle books the win and leaves.
+    pBonusLayer = BonusLayer::create();
+    ASSERT_NE(pBonusLayer, nullptr);
+    FightScene::parentScene->addChild(pBonusLayer, 10);
+    pBonusLayer->setVisible(false);
+    bonusResult = 0;
+    pFightScene->battleState = 3;
+    harness.step(3);
+    EXPECT_EQ(passedLevel, 1);
+    EXPECT_EQ(store().getInt("PASSED_LEVEL", 0), 1);
+    EXPECT_EQ(DataManager::getFanPai(0, 0), 1);
 
     ASSERT_NE(pMapScene, nullptr);
     EXPECT_EQ(flashScene, 0);
