@@ -2,8 +2,9 @@
 // start leads from the title straight into the tutorial battle; the next start (which counts
 // the tutorial as done) leads to the level map, where the day's login reward opens and is
 // granted, Back takes it away, and the remote starts the first task from the map.
+#include "tests/support/TempDir.h"
+
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -32,12 +33,7 @@ int count(const std::string& text, const std::string& part) {
 
 class HubRoadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/stonewake-e2e-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        data_ = dir_ + "/data";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    HubRoadTest() : dir_(temp_.path()), data_(temp_.file("data")) {}
 
     int run(const std::string& script, const std::string& options = "") {
         const std::string scriptPath = dir_ + "/script.txt";
@@ -70,6 +66,7 @@ protected:
     json state() const { return json::parse(readFile(dir_ + "/state.json"), nullptr, false); }
     std::string stateOption() const { return "--state " + dir_ + "/state.json"; }
 
+    testing_support::TempDir temp_;
     std::string dir_;
     std::string data_;
 };
