@@ -30,7 +30,12 @@ def load_frames(assets):
         sheets.append((os.path.relpath(path, assets), tex))
         for n, fr in d["frames"].items():
             x, y, w, h = map(int, re.findall(r"-?\d+", fr["frame"]))
-            frames[n] = tex.crop((x, y, x + w, y + h))
+            # A trimmed frame goes back into its untrimmed box, as the engine draws it.
+            l, t = map(int, re.findall(r"-?\d+", fr.get("sourceColorRect", "{{0,0},{0,0}}"))[:2])
+            sw, sh = map(int, re.findall(r"-?\d+", fr.get("sourceSize", "{%d,%d}" % (w, h))))
+            whole = Image.new("RGBA", (sw, sh), (0, 0, 0, 0))
+            whole.paste(tex.crop((x, y, x + w, y + h)), (l, t))
+            frames[n] = whole
     return frames, sheets
 
 

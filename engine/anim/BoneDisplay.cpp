@@ -88,6 +88,9 @@ void BoneDisplay::place(const Affine& local) {
         v.x = p.x;
         v.y = p.y;
     }
+    for (Vec2& corner : box_) {
+        corner = local.apply(corner);
+    }
 }
 
 BoneDisplay BoneDisplay::fromData(const DisplayData& d) {
@@ -133,29 +136,30 @@ BoneDisplay BoneDisplay::fromData(const DisplayData& d) {
 }
 
 BoneDisplay BoneDisplay::fromFrame(const SpriteFrame* frame, Vec2 anchor) {
-    if (!frame) {
-        return {};
-    }
-    return fromTexture(frame->getTexture(), frame->getRect(), anchor);
-}
-
-BoneDisplay BoneDisplay::fromTexture(Texture* texture, const Rect& rect, Vec2 anchor) {
     BoneDisplay out;
+    Texture* texture = frame ? frame->getTexture() : nullptr;
     if (!texture || texture->width() <= 0 || texture->height() <= 0) {
         return out;
     }
     out.texture_ = RefPtr<Texture>(texture);
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-    const float w = rect.size.width, h = rect.size.height;
-    const float u0 = rect.minX() / tw, u1 = rect.maxX() / tw, v0 = rect.minY() / th, v1 = rect.maxY() / th;
-    const float x0 = -anchor.x * w, y0 = -anchor.y * h;
-    // v runs down the image while y runs up: the bottom edge samples v1.
-    out.vertices_ = {{x0, y0, u0, v1, 255, 255, 255, 255},
-                     {x0 + w, y0, u1, v1, 255, 255, 255, 255},
-                     {x0 + w, y0 + h, u1, v0, 255, 255, 255, 255},
-                     {x0, y0 + h, u0, v0, 255, 255, 255, 255}};
-    out.indices_ = {0, 1, 2, 0, 2, 3};
+    const float w = frame->getOriginalSize().width, h = frame->getOriginalSize().height;
+    const Rect box(-anchor.x * w, -anchor.y * h, w, h);
+    // A trimmed frame draws only its packed pixels, but measures as the whole picture.
+    out.box_ = {{{box.minX(), box.minY()},
+                 {box.maxX(), box.minY()},
+                 {box.maxX(), box.maxY()},
+                 {box.minX(), box.maxY()}}};
+    out.hasBox_ = true;
+    Vertex v[4];
+    if (frame->makeQuad(Affine{}, Rect(0, 0, w, h), box, {255, 255, 255, 255}, v)) {
+        out.vertices_.assign(v, v + 4);
+        out.indices_ = {0, 1, 2, 0, 2, 3};
+    }
     return out;
+}
+
+BoneDisplay BoneDisplay::fromTexture(Texture* texture, const Rect& rect, Vec2 anchor) {
+    return fromFrame(texture ? SpriteFrame::create(texture, rect) : nullptr, anchor);
 }
 
 void BoneDisplay::draw(Renderer& renderer, const Affine& boneToWorld, float r, float g, float b,
@@ -186,12 +190,21 @@ void BoneDisplay::draw(Renderer& renderer, const Affine& boneToWorld, float r, f
 }
 
 void BoneDisplay::extendBounds(const Affine& boneToSpace, float box[4]) const {
-    for (const Vertex& v : vertices_) {
-        const Vec2 p = boneToSpace.apply({v.x, v.y});
+    const auto extend = [&](Vec2 corner) {
+        const Vec2 p = boneToSpace.apply(corner);
         box[0] = std::min(box[0], p.x);
         box[1] = std::min(box[1], p.y);
         box[2] = std::max(box[2], p.x);
         box[3] = std::max(box[3], p.y);
+    };
+    if (hasBox_) {
+        for (const Vec2& corner : box_) {
+            extend(corner);
+        }
+        return;
+    }
+    for (const Vertex& v : vertices_) {
+        extend({v.x, v.y});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,8 @@ private:
     RefPtr<Texture> texture_;
     std::vector<Vertex> vertices_; // in the bone's space
     std::vector<uint16_t> indices_;
+    std::array<Vec2, 4> box_{}; // a frame's untrimmed corners, in the bone's space
+    bool hasBox_ = false;       // else the bounds are the vertices
 };
 
 } // namespace eng

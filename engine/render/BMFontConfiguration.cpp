@@ -182,10 +182,20 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
         t->retain();
         font->pages_.push_back(t);
     }
+    // A glyph is drawn only from its own page's pixels.
     for (auto it = font->glyphs_.begin(); it != font->glyphs_.end();) {
-        if (it->second.page >= font->pages_.size()) {
-            ENG_LOG_WARN("bitmap font: %s: character U+%04X is on page %u, which the font does not have",
-                         nameForLog.c_str(), static_cast<unsigned>(it->first), it->second.page);
+        const Glyph& g = it->second;
+        const Texture* page = g.page < font->pages_.size() ? font->pages_[g.page] : nullptr;
+        const char* problem = !page ? "is on a page the font does not have"
+                              : g.rect.minX() < 0 || g.rect.minY() < 0 || g.rect.size.width < 0 ||
+                                      g.rect.size.height < 0 ||
+                                      g.rect.maxX() > static_cast<float>(page->width()) ||
+                                      g.rect.maxY() > static_cast<float>(page->height())
+                                  ? "lies outside its page"
+                                  : nullptr;
+        if (problem) {
+            ENG_LOG_WARN("bitmap font: %s: character U+%04X %s, left out", nameForLog.c_str(),
+                         static_cast<unsigned>(it->first), problem);
             it = font->glyphs_.erase(it);
         } else {
             ++it;

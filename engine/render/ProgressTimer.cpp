@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -13,6 +14,35 @@ namespace eng {
 
 namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// A triangle cut to a rectangle, one edge of the rectangle at a time; at most seven corners.
+size_t clipToRect(const std::array<Vec2, 3>& triangle, const Rect& r, std::array<Vec2, 7>& out) {
+    std::array<Vec2, 7> a{triangle[0], triangle[1], triangle[2]}, b;
+    size_t n = 3;
+    // Each edge: a point is inside when side(p) >= 0; along = where a segment crosses it.
+    const auto cut = [&](auto side) {
+        size_t m = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 p = a[i], q = a[(i + 1) % n];
+            const float sp = side(p), sq = side(q);
+            if (sp >= 0) {
+                b[m++] = p;
+            }
+            if ((sp >= 0) != (sq >= 0)) {
+                const float t = sp / (sp - sq);
+                b[m++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            }
+        }
+        a = b;
+        n = m;
+    };
+    cut([&](Vec2 p) { return p.x - r.minX(); });
+    cut([&](Vec2 p) { return r.maxX() - p.x; });
+    cut([&](Vec2 p) { return p.y - r.minY(); });
+    cut([&](Vec2 p) { return r.maxY() - p.y; });
+    out = a;
+    return n < 3 ? 0 : n;
+}
 } // namespace
 
 ProgressTimer::ProgressTimer() {
@@ -111,7 +141,8 @@ size_t ProgressTimer::computeOutline(std::array<Vec2, 7>& out) const {
 }
 
 void ProgressTimer::draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) {
-    Texture* texture = sprite_ ? sprite_->getTexture() : nullptr;
+    SpriteFrame* frame = sprite_ ? sprite_->getSpriteFrame() : nullptr;
+    Texture* texture = frame ? frame->getTexture() : nullptr;
     if (!texture || state.opacity <= 0.0f) {
         return;
     }
@@ -120,30 +151,58 @@ void ProgressTimer::draw(Renderer& renderer, const Affine& nodeToWorld, const Dr
     if (n < 3) {
         return;
     }
-    const Rect& tr = sprite_->getTextureRect();
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
     const float w = contentSize_.width, h = contentSize_.height;
+    const Size& whole = frame->getOriginalSize();
     const Color3B& sc = sprite_->getColor();
     const Color4B colour =
         tintColor(state.red * sc.r / 255.0f, state.green * sc.g / 255.0f, state.blue * sc.b / 255.0f,
                   state.opacity * static_cast<float>(sprite_->getOpacity()) / 255.0f);
-    std::array<Vertex, 7> vertices;
-    for (size_t i = 0; i < n; ++i) {
-        const Vec2 p = nodeToWorld.apply(outline[i]);
-        // The outline is in node space, y up; the texture rectangle is in image space, y down.
-        const float u = (tr.minX() + outline[i].x / w * tr.size.width) / tw;
-        const float v = (tr.minY() + (1.0f - outline[i].y / h) * tr.size.height) / th;
-        vertices[i] = {p.x, p.y, u, v, colour.r, colour.g, colour.b, colour.a};
-    }
+    // The outline is in node space, y up; the frame's pixels run down from its top-left.
+    const auto vertex = [&](Vec2 q) {
+        const Vec2 p = nodeToWorld.apply(q);
+        const Vec2 uv = frame->textureCoord({q.x / w * whole.width, (1.0f - q.y / h) * whole.height});
+        return Vertex{p.x, p.y, uv.x, uv.y, colour.r, colour.g, colour.b, colour.a};
+    };
     // A bar is a quad (0 1 2, 0 2 3); a sweep is a fan around its centre: the same pattern.
-    std::array<uint16_t, 15> indices;
-    size_t k = 0;
-    for (size_t i = 1; i + 1 < n; ++i) {
-        indices[k++] = 0;
-        indices[k++] = static_cast<uint16_t>(i);
-        indices[k++] = static_cast<uint16_t>(i + 1);
+    const Rect& trim = frame->getTrimmedArea();
+    if (trim == Rect(0, 0, whole.width, whole.height)) {
+        std::array<Vertex, 7> vertices;
+        for (size_t i = 0; i < n; ++i) {
+            vertices[i] = vertex(outline[i]);
+        }
+        std::array<uint16_t, 15> indices;
+        size_t k = 0;
+        for (size_t i = 1; i + 1 < n; ++i) {
+            indices[k++] = 0;
+            indices[k++] = static_cast<uint16_t>(i);
+            indices[k++] = static_cast<uint16_t>(i + 1);
+        }
+        renderer.addTriangles(texture, sprite_->getBlendMode(), vertices.data(), n, indices.data(), k);
+        return;
     }
-    renderer.addTriangles(texture, sprite_->getBlendMode(), vertices.data(), n, indices.data(), k);
+    // A trimmed frame has pixels only in its trimmed area: each triangle of the fan is cut to it,
+    // so no corner samples past the packed pixels.
+    const Rect keep(trim.minX() / whole.width * w, (1.0f - trim.maxY() / whole.height) * h,
+                    trim.size.width / whole.width * w, trim.size.height / whole.height * h);
+    std::array<Vertex, 35> vertices; // five triangles, each cut to at most seven corners
+    std::array<uint16_t, 75> indices;
+    size_t vn = 0, k = 0;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        std::array<Vec2, 7> piece;
+        const size_t m = clipToRect({outline[0], outline[i], outline[i + 1]}, keep, piece);
+        for (size_t j = 0; j < m; ++j) {
+            vertices[vn + j] = vertex(piece[j]);
+        }
+        for (size_t j = 1; j + 1 < m; ++j) {
+            indices[k++] = static_cast<uint16_t>(vn);
+            indices[k++] = static_cast<uint16_t>(vn + j);
+            indices[k++] = static_cast<uint16_t>(vn + j + 1);
+        }
+        vn += m;
+    }
+    if (k > 0) {
+        renderer.addTriangles(texture, sprite_->getBlendMode(), vertices.data(), vn, indices.data(), k);
+    }
 }
 
 } // namespace eng

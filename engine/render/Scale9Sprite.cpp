@@ -79,8 +79,7 @@ size_t Scale9Sprite::computePatches(std::array<Patch, 9>& out) const {
     if (!frame_) {
         return 0;
     }
-    const Rect& fr = frame_->getRect();
-    const float fw = fr.size.width, fh = fr.size.height;
+    const float fw = frame_->getOriginalSize().width, fh = frame_->getOriginalSize().height;
     Rect centre = insets_;
     if (centre.size.width <= 0.0f || centre.size.height <= 0.0f) {
         centre = Rect(fw / 3.0f, fh / 3.0f, fw / 3.0f, fh / 3.0f);
@@ -92,8 +91,8 @@ size_t Scale9Sprite::computePatches(std::array<Patch, 9>& out) const {
     const float bottom = std::clamp(fh - centre.maxY(), 0.0f, fh - top);
 
     // Source columns left to right and rows top to bottom (image space).
-    const float sx[4] = {fr.minX(), fr.minX() + left, fr.maxX() - right, fr.maxX()};
-    const float sy[4] = {fr.minY(), fr.minY() + top, fr.maxY() - bottom, fr.maxY()};
+    const float sx[4] = {0, left, fw - right, fw};
+    const float sy[4] = {0, top, fh - bottom, fh};
     float tx[4], ty[4]; // target columns and rows, y up: ty[0] is the bottom edge
     splitTarget(contentSize_.width, left, right, tx);
     splitTarget(contentSize_.height, bottom, top, ty);
@@ -119,18 +118,14 @@ void Scale9Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, const Dra
     if (!frame_ || !frame_->getTexture() || state.opacity <= 0.0f) {
         return;
     }
-    Texture* texture = frame_->getTexture();
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
     const Color4B colour = tintColor(state.red, state.green, state.blue, state.opacity);
     std::array<Patch, 9> patches;
     const size_t n = computePatches(patches);
     for (size_t i = 0; i < n; ++i) {
-        const Patch& p = patches[i];
-        const Affine placed = nodeToWorld * Affine{1, 0, 0, 1, p.target.minX(), p.target.minY()};
         Vertex v[4];
-        makeQuad(placed, p.target.size.width, p.target.size.height, p.source.minX() / tw,
-                 p.source.minY() / th, p.source.maxX() / tw, p.source.maxY() / th, colour, v);
-        renderer.addQuad(texture, BlendMode::Alpha, v);
+        if (frame_->makeQuad(nodeToWorld, patches[i].source, patches[i].target, colour, v)) {
+            renderer.addQuad(frame_->getTexture(), BlendMode::Alpha, v);
+        }
     }
 }
 

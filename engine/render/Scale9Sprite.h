@@ -25,8 +25,9 @@ public:
     void setPreferredSize(const Size& size) { setContentSize(size); }
     const Size& getPreferredSize() const { return getContentSize(); }
 
-    /// One cell of the grid: where it goes in the node (y up) and what it shows, in texture
-    /// pixels (image space). Cells of zero area are left out.
+    /// One cell of the grid: where it goes in the node (y up) and what it shows, in the frame's
+    /// pixels (image space from the untrimmed picture's top-left). Cells of zero area are left
+    /// out; a cell the packer trimmed away draws nothing.
     struct Patch {
         Rect target;
         Rect source;

@@ -14,8 +14,8 @@ Sprite::Sprite() {
 }
 
 Sprite::~Sprite() {
-    if (texture_) {
-        texture_->release();
+    if (frame_) {
+        frame_->release();
     }
 }
 
@@ -46,7 +46,10 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         return nullptr;
     }
-    return createWithTexture(frame->getTexture(), frame->getRect());
+    auto* s = new Sprite();
+    s->setSpriteFrame(frame);
+    s->autorelease();
+    return s;
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -59,10 +62,15 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (frame) {
-        setTexture(frame->getTexture());
-        setTextureRect(frame->getRect());
+    if (!frame) {
+        return;
     }
+    frame->retain();
+    if (frame_) {
+        frame_->release();
+    }
+    frame_ = frame;
+    setContentSize(frame->getOriginalSize());
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -75,39 +83,49 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
-    setTexture(texture);
-    setTextureRect(rect);
+    setSpriteFrame(SpriteFrame::create(texture, rect));
     return true;
 }
 
+Texture* Sprite::getTexture() const {
+    return frame_ ? frame_->getTexture() : nullptr;
+}
+
+const Rect& Sprite::getTextureRect() const {
+    static const Rect none;
+    return frame_ ? frame_->getRect() : none;
+}
+
 void Sprite::setTexture(Texture* texture) {
-    if (texture == texture_) {
+    if (texture == getTexture()) {
         return;
     }
-    if (texture) {
-        texture->retain();
+    const Size keep = contentSize_;
+    if (frame_) {
+        setSpriteFrame(SpriteFrame::create(texture, frame_->getRect(), frame_->isRotated(),
+                                           frame_->getOffset(), frame_->getOriginalSize()));
+    } else {
+        setSpriteFrame(SpriteFrame::create(texture, Rect()));
     }
-    if (texture_) {
-        texture_->release();
-    }
-    texture_ = texture;
+    setContentSize(keep);
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
-    rect_ = rect;
-    setContentSize(rect.size);
+    setSpriteFrame(SpriteFrame::create(getTexture(), rect));
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) {
-    if (!texture_ || state.opacity <= 0.0f || rect_.size.width <= 0 || rect_.size.height <= 0) {
+    if (!frame_ || !frame_->getTexture() || state.opacity <= 0.0f) {
         return;
     }
-    const float tw = static_cast<float>(texture_->width()), th = static_cast<float>(texture_->height());
+    // A content size set apart from the frame's stretches the picture over it.
+    const Size& whole = frame_->getOriginalSize();
     Vertex v[4];
-    makeQuad(nodeToWorld, contentSize_.width, contentSize_.height, rect_.minX() / tw, rect_.minY() / th,
-             rect_.maxX() / tw, rect_.maxY() / th,
-             tintColor(state.red, state.green, state.blue, state.opacity), v);
-    renderer.addQuad(texture_, blend_, v);
+    if (frame_->makeQuad(nodeToWorld, Rect(0, 0, whole.width, whole.height),
+                         Rect(0, 0, contentSize_.width, contentSize_.height),
+                         tintColor(state.red, state.green, state.blue, state.opacity), v)) {
+        renderer.addQuad(frame_->getTexture(), blend_, v);
+    }
 }
 
 } // namespace eng

@@ -1,5 +1,6 @@
 // A textured rectangle: a whole image, a part of it, or a sprite frame of a sheet. Its content
-// size is the size of that part; colour and opacity tint it.
+// size is the size of that part (of a trimmed frame: its untrimmed size, so anchors and layouts
+// treat it as the whole picture); colour and opacity tint it.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -28,10 +29,15 @@ public:
     /// Keeps the current picture (logged) when no sheet has the frame.
     void setSpriteFrame(const std::string& frameName);
 
+    SpriteFrame* getSpriteFrame() const { return frame_; }
+
+    /// Keeps the rectangle (and any trim or rotation of the frame) on another texture.
     void setTexture(Texture* texture);
-    Texture* getTexture() const { return texture_; }
+    Texture* getTexture() const;
+    /// Shows an upright, untrimmed part of the texture instead.
     void setTextureRect(const Rect& rect);
-    const Rect& getTextureRect() const { return rect_; }
+    /// Where the pixels lie in the texture (see SpriteFrame::getRect).
+    const Rect& getTextureRect() const;
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode getBlendMode() const { return blend_; }
 
@@ -42,8 +48,7 @@ protected:
     ~Sprite() override;
     bool initWithTexture(Texture* texture, const Rect& rect);
 
-    Texture* texture_ = nullptr;
-    Rect rect_;
+    SpriteFrame* frame_ = nullptr; // never null after init
     BlendMode blend_ = BlendMode::Alpha;
 };
 

@@ -37,7 +37,7 @@ void Layout::setBackGroundImage(const std::string& frameName, const Rect& capIns
     // Without insets the whole frame is the centre cell: a plain stretch.
     const Rect insets = capInsets.size.width > 0 || capInsets.size.height > 0
                             ? capInsets
-                            : Rect(0, 0, frame->getRect().size.width, frame->getRect().size.height);
+                            : Rect(0, 0, frame->getOriginalSize().width, frame->getOriginalSize().height);
     bgImage_ = Scale9Sprite::createWithSpriteFrame(frame, insets);
     bgImage_->retain();
     bgImage_->setAnchorPoint({0, 0});

@@ -61,19 +61,18 @@ void LoadingBar::draw(Renderer& renderer, const Affine& nodeToWorld, const DrawS
     if (!frame_ || !frame_->getTexture() || percent_ <= 0.0f || state.opacity <= 0.0f) {
         return;
     }
-    Texture* t = frame_->getTexture();
-    const float tw = static_cast<float>(t->width()), th = static_cast<float>(t->height());
-    const Rect& r = frame_->getRect();
+    const Size& whole = frame_->getOriginalSize();
     const float share = percent_ / 100.0f;
     // The shown part keeps its pixels' scale: a bar at 40 % shows the left 40 % of the frame.
     const float w = contentSize_.width * share;
     const float x = direction_ == Direction::Left ? 0.0f : contentSize_.width - w;
-    const float u0 = direction_ == Direction::Left ? r.minX() : r.maxX() - r.size.width * share;
-    const float u1 = direction_ == Direction::Left ? r.minX() + r.size.width * share : r.maxX();
+    const float part = whole.width * share;
+    const Rect area(direction_ == Direction::Left ? 0.0f : whole.width - part, 0, part, whole.height);
     Vertex v[4];
-    makeQuad(nodeToWorld * Affine{1, 0, 0, 1, x, 0}, w, contentSize_.height, u0 / tw, r.minY() / th, u1 / tw,
-             r.maxY() / th, tintColor(state.red, state.green, state.blue, state.opacity), v);
-    renderer.addQuad(t, BlendMode::Alpha, v);
+    if (frame_->makeQuad(nodeToWorld, area, Rect(x, 0, w, contentSize_.height),
+                         tintColor(state.red, state.green, state.blue, state.opacity), v)) {
+        renderer.addQuad(frame_->getTexture(), BlendMode::Alpha, v);
+    }
 }
 
 } // namespace eng::ui

@@ -15,11 +15,11 @@ def build(out):
     for path in sorted(glob.glob(os.path.join(common.CONTENT, "sheets", "*.json"))):
         desc = common.load_json(os.path.relpath(path, common.CONTENT))
         for sheet in desc.get("sheets", [desc]):
-            _, rects = sheets.build_from_description(out, sheet, templates)
-            for n, r in rects.items():
+            _, sizes = sheets.build_from_description(out, sheet, templates)
+            for n, size in sizes.items():
                 if n in frame_sizes:
                     raise ValueError("frame in two sheets: " + n)
-                frame_sizes[n] = (r[2], r[3])
+                frame_sizes[n] = size
     for rel, entry in sorted(common.load_json("images.json")["images"].items()):
         out.put(rel, common.png_bytes(sheets.frame_image(entry, templates)))
     for f in common.load_json("fonts.json")["fonts"]:

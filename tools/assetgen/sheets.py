@@ -1,9 +1,13 @@
-"""Sprite sheets: draws every frame of a sheet description, packs them and writes PNG + plist."""
+"""Sprite sheets: draws every frame of a sheet description, trims its transparent border, packs
+them and writes PNG + plist."""
 from PIL import Image
 
 from . import common, draw
 
 GUTTER = 2
+# Transparent pixels kept around a trimmed picture: linear filtering reads one texel past the
+# last visible one, so with this margin a trimmed frame draws exactly the pixels of the whole one.
+TRIM_MARGIN = 1
 
 
 def frame_image(entry, templates, env=None):
@@ -76,16 +80,41 @@ def pack(images, min_size=64, exact=False):
         W *= 2
 
 
-def sheet_plist(rects, texture, W, H):
+def trim(image):
+    """The part of an image that holds visible pixels, with TRIM_MARGIN transparent pixels around
+    it: (cropped image, (left, top, width, height) in the image). A picture with nothing to cut
+    (or nothing visible at all) is kept whole."""
+    W, H = image.size
+    box = image.getchannel("A").getbbox()
+    if box is None:
+        return image, (0, 0, W, H)
+    l, t, r, b = (max(0, box[0] - TRIM_MARGIN), max(0, box[1] - TRIM_MARGIN), min(W, box[2] + TRIM_MARGIN),
+                  min(H, box[3] + TRIM_MARGIN))
+    if (l, t, r, b) == (0, 0, W, H):
+        return image, (0, 0, W, H)
+    return image.crop((l, t, r, b)), (l, t, r - l, b - t)
+
+
+def _number(v):
+    """A coordinate as sheets write it: an integer, or a half."""
+    return "%d" % v if v == int(v) else "%.1f" % v
+
+
+def sheet_plist(rects, texture, W, H, sources=None):
+    """sources: name -> ((sourceW, sourceH), (left, top, w, h)) for trimmed frames; a frame
+    without one is whole."""
     frames = {}
     for n in sorted(rects):
         x, y, w, h = rects[n]
+        (sw, sh), (l, t, _, _) = (sources or {}).get(n, ((w, h), (0, 0, w, h)))
+        # The offset runs from the source's centre to the trimmed picture's centre, y up.
+        ox, oy = l + w / 2 - sw / 2, sh / 2 - (t + h / 2)
         frames[n] = {
             "frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h),
-            "offset": "{0,0}",
+            "offset": "{%s,%s}" % (_number(ox), _number(oy)),
             "rotated": False,
-            "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h),
-            "sourceSize": "{%d,%d}" % (w, h),
+            "sourceColorRect": "{{%d,%d},{%d,%d}}" % (l, t, w, h),
+            "sourceSize": "{%d,%d}" % (sw, sh),
         }
     return {
         "frames": frames,
@@ -99,16 +128,21 @@ def sheet_plist(rects, texture, W, H):
 
 
 def build_sheet(out, plist_path, images, texture_name=None, exact=False):
-    """Packs named images into plist_path (assets-relative) and its texture beside it."""
+    """Packs named images, their transparent borders trimmed, into plist_path (assets-relative)
+    and its texture beside it. Returns the sheet image and each frame's untrimmed (w, h)."""
     folder = plist_path.rsplit("/", 1)[0]
     texture_name = texture_name or plist_path.rsplit("/", 1)[1].replace(".plist", ".png")
-    W, H, rects = pack(images, exact=exact)
+    trimmed, sources = {}, {}
+    for n, image in images.items():
+        trimmed[n], area = trim(image)
+        sources[n] = (image.size, area)
+    W, H, rects = pack(trimmed, exact=exact)
     sheet = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     for n, (x, y, w, h) in rects.items():
-        sheet.paste(images[n], (x, y))
+        sheet.paste(trimmed[n], (x, y))
     out.put(folder + "/" + texture_name, common.png_bytes(sheet))
-    out.put(plist_path, common.plist_bytes(sheet_plist(rects, texture_name, W, H)))
-    return sheet, rects
+    out.put(plist_path, common.plist_bytes(sheet_plist(rects, texture_name, W, H, sources)))
+    return sheet, {n: images[n].size for n in images}
 
 
 def build_from_description(out, desc, templates):

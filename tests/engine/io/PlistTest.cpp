@@ -1,36 +1,24 @@
 #include "engine/io/Plist.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/GameTest.h"
 
 #include <climits>
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kFixtures = std::string(STONEWAKE_TEST_FIXTURES) + "/io/";
-
-// Counts the error and warning lines logged while it lives.
-class LogCounter {
-public:
-    LogCounter() { eng::setLogSink(&LogCounter::sink, this); }
-    ~LogCounter() { eng::setLogSink(nullptr, nullptr); }
-    int errors() const { return errors_; }
-    int warnings() const { return warnings_; }
-
-private:
-    static void sink(eng::LogLevel level, const char*, void* user) {
-        auto* self = static_cast<LogCounter*>(user);
-        if (level == eng::LogLevel::Error) {
-            ++self->errors_;
-        } else if (level == eng::LogLevel::Warn) {
-            ++self->warnings_;
-        }
+class Plist : public GameTest {
+protected:
+    // Warnings alone, errors not counted.
+    int warnings() const {
+        return countLogged(eng::LogLevel::Warn, "") - countLogged(eng::LogLevel::Error, "");
     }
-    int errors_ = 0;
-    int warnings_ = 0;
 };
 
-TEST(Plist, ReadsEveryValueKind) {
+const std::string kFixtures = std::string(STONEWAKE_TEST_FIXTURES) + "/io/";
+
+TEST_F(Plist, ReadsEveryValueKind) {
     eng::Value top(eng::readPlistFile(kFixtures + "all_kinds.plist"));
     EXPECT_EQ(top["name"].type(), eng::Value::Type::String);
     EXPECT_EQ(top["name"].asString(), "石头 & wake");
@@ -49,7 +37,7 @@ TEST(Plist, ReadsEveryValueKind) {
     EXPECT_EQ(top["big"].asInt(), INT_MAX);
 }
 
-TEST(Plist, ReadsNestedDictsAndArrays) {
+TEST_F(Plist, ReadsNestedDictsAndArrays) {
     eng::Value top(eng::readPlistFile(kFixtures + "all_kinds.plist"));
     EXPECT_EQ(top["nested"]["inner"]["deep"].asInt(), 7);
     const eng::Value& list = top["nested"]["list"];
@@ -60,7 +48,7 @@ TEST(Plist, ReadsNestedDictsAndArrays) {
     EXPECT_TRUE(list[3][0].asBool());
 }
 
-TEST(Plist, SkipsWhatItDoesNotRead) {
+TEST_F(Plist, SkipsWhatItDoesNotRead) {
     eng::ValueMap top = eng::readPlistFile(kFixtures + "all_kinds.plist");
     EXPECT_EQ(top.count("date"), 0u);
     EXPECT_EQ(top.count("dangling"), 0u);
@@ -72,7 +60,7 @@ TEST(Plist, SkipsWhatItDoesNotRead) {
                                               "on", "scale"}));
 }
 
-TEST(Plist, BadInputReadsAsEmptyAndIsLogged) {
+TEST_F(Plist, BadInputReadsAsEmptyAndIsLogged) {
     struct Case {
         const char* name;
         std::string xml;
@@ -97,22 +85,22 @@ TEST(Plist, BadInputReadsAsEmptyAndIsLogged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCounter counter;
+        clearLog();
         EXPECT_TRUE(eng::parsePlist(c.xml, c.name).empty());
-        EXPECT_GE(counter.errors(), 1);
+        EXPECT_GE(static_cast<int>(errors().size()), 1);
     }
 }
 
-TEST(Plist, MalformedOrMissingFileReadsAsEmpty) {
+TEST_F(Plist, MalformedOrMissingFileReadsAsEmpty) {
     for (const char* file : {"malformed.plist", "no-such-file.plist"}) {
         SCOPED_TRACE(file);
-        LogCounter counter;
+        clearLog();
         EXPECT_TRUE(eng::readPlistFile(kFixtures + file).empty());
-        EXPECT_GE(counter.errors(), 1);
+        EXPECT_GE(static_cast<int>(errors().size()), 1);
     }
 }
 
-TEST(Plist, BareDictAndOddNumbersAreRead) {
+TEST_F(Plist, BareDictAndOddNumbersAreRead) {
     eng::Value top(eng::parsePlist("<dict><key>n</key><integer>x1</integer><key>r</key><real>  -2e1 </real>"
                                    "<key>neg</key><integer>-99999999999</integer></dict>"));
     EXPECT_EQ(top["n"].asInt(), 0);
@@ -120,7 +108,7 @@ TEST(Plist, BareDictAndOddNumbersAreRead) {
     EXPECT_EQ(top["neg"].asInt(), INT_MIN);
 }
 
-TEST(Plist, IntegersReadHexAfterTheirPrefixAndWarnAboutTrailingText) {
+TEST_F(Plist, IntegersReadHexAfterTheirPrefixAndWarnAboutTrailingText) {
     struct Case {
         const char* key;
         const char* text; // as the fixture writes it
@@ -143,24 +131,24 @@ TEST(Plist, IntegersReadHexAfterTheirPrefixAndWarnAboutTrailingText) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(file[c.key].type(), eng::Value::Type::Integer);
         EXPECT_EQ(file[c.key].asInt(), c.value);
-        LogCounter counter;
+        clearLog();
         const eng::Value one(
             eng::parsePlist(std::string("<dict><key>k</key><integer>") + c.text + "</integer></dict>"));
         EXPECT_EQ(one["k"].asInt(), c.value);
-        EXPECT_EQ(counter.warnings() > 0, c.warns);
-        EXPECT_EQ(counter.errors(), 0);
+        EXPECT_EQ(warnings() > 0, c.warns);
+        EXPECT_EQ(static_cast<int>(errors().size()), 0);
     }
 }
 
-TEST(Plist, RealsWarnAboutTrailingText) {
+TEST_F(Plist, RealsWarnAboutTrailingText) {
     const eng::Value top(eng::readPlistFile(kFixtures + "numbers_and_blanks.plist"));
     EXPECT_DOUBLE_EQ(top["realSuffix"].asDouble(), 0.5);
-    LogCounter counter;
+    clearLog();
     eng::parsePlist("<dict><key>k</key><real>0.5s</real><key>n</key><real> 2.5\n</real></dict>");
-    EXPECT_EQ(counter.warnings(), 1);
+    EXPECT_EQ(warnings(), 1);
 }
 
-TEST(Plist, StringsOfBlanksKeepTheirBlanks) {
+TEST_F(Plist, StringsOfBlanksKeepTheirBlanks) {
     const eng::Value top(eng::readPlistFile(kFixtures + "numbers_and_blanks.plist"));
     EXPECT_EQ(top["space"].asString(), " ");
     EXPECT_EQ(top["tabAndNewline"].asString(), "\t\n");

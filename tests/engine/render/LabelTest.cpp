@@ -193,18 +193,10 @@ TEST_F(LabelTest, BitmapFontMetricsFollowTheFile) {
 }
 
 TEST_F(LabelTest, AMissingBitmapCharacterIsLoggedOnce) {
-    int warnings = 0;
-    setLogSink(
-        [](LogLevel level, const char*, void* user) {
-            if (level == LogLevel::Warn) {
-                ++*static_cast<int*>(user);
-            }
-        },
-        &warnings);
+    clearLog();
     LabelBMFont* l = LabelBMFont::create("AA", kDigits);
     l->setString("1AB");
-    setLogSink(nullptr, nullptr);
-    EXPECT_EQ(warnings, 2); // A once, B once
+    EXPECT_EQ(countLogged(LogLevel::Warn, "has no character"), 2); // A once, B once
 }
 
 // A font exported with two pages and kerning pairs: A and "." on page 0 (white), V and T on
@@ -274,18 +266,10 @@ TEST_F(LabelTest, OtherFontFormsAndFontsWithoutCommonLineAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        std::vector<std::string> errors;
-        setLogSink(
-            [](LogLevel level, const char* line, void* user) {
-                if (level == LogLevel::Error) {
-                    static_cast<std::vector<std::string>*>(user)->emplace_back(line);
-                }
-            },
-            &errors);
+        clearLog();
         EXPECT_EQ(LabelBMFont::create("AV", kFonts + c.file), nullptr);
-        setLogSink(nullptr, nullptr);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        EXPECT_EQ(errors().size(), 1u);
+        EXPECT_EQ(countLogged(LogLevel::Error, c.message), 1);
     }
 }
 

@@ -44,12 +44,12 @@ TEST_F(Scale9SpriteTest, StretchesEdgesAndCentreButKeepsTheCorners) {
         Rect target, source;
     };
     const Row rows[] = {
-        {0, {0, 0, 28, 31}, {10, 73, 28, 31}},     // bottom-left: the image's bottom rows
-        {2, {271, 0, 29, 31}, {161, 73, 29, 31}},  // bottom-right
-        {4, {28, 31, 243, 41}, {38, 48, 123, 25}}, // centre, stretched both ways
-        {6, {0, 72, 28, 28}, {10, 20, 28, 28}},    // top-left: the image's top rows
-        {8, {271, 72, 29, 28}, {161, 20, 29, 28}}, // top-right
-        {7, {28, 72, 243, 28}, {38, 20, 123, 28}}, // top edge, stretched across
+        {0, {0, 0, 28, 31}, {0, 53, 28, 31}},      // bottom-left: the image's bottom rows
+        {2, {271, 0, 29, 31}, {151, 53, 29, 31}},  // bottom-right
+        {4, {28, 31, 243, 41}, {28, 28, 123, 25}}, // centre, stretched both ways
+        {6, {0, 72, 28, 28}, {0, 0, 28, 28}},      // top-left: the image's top rows
+        {8, {271, 72, 29, 28}, {151, 0, 29, 28}},  // top-right
+        {7, {28, 72, 243, 28}, {28, 0, 123, 28}},  // top edge, stretched across
     };
     for (const Row& r : rows) {
         EXPECT_EQ(p[r.cell].target, r.target) << r.cell;

@@ -174,29 +174,6 @@ TEST(TmxParse, MissingFileGivesAnEmptyMap) {
     EXPECT_EQ(map->getChildrenCount(), 0u);
 }
 
-// The error lines logged while it lives.
-class ErrorLines {
-public:
-    ErrorLines() { setLogSink(&ErrorLines::sink, this); }
-    ~ErrorLines() { setLogSink(nullptr, nullptr); }
-    bool any(const std::string& part) const {
-        for (const std::string& l : lines_) {
-            if (l.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    static void sink(LogLevel level, const char* line, void* user) {
-        if (level == LogLevel::Error) {
-            static_cast<ErrorLines*>(user)->lines_.emplace_back(line);
-        }
-    }
-    std::vector<std::string> lines_;
-};
-
 class EditorMap : public GameTest {
 protected:
     TestHarness harness{STONEWAKE_TEST_FIXTURES "/tiled"};
@@ -266,22 +243,22 @@ TEST_F(EditorMap, InfiniteMapsAndImageCollectionsAreRefusedWithTheirOwnMessage) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ErrorLines errors;
+        clearLog();
         TMXMapInfo info;
         EXPECT_EQ(TmxParser::parseFile(c.file, info), c.parses);
-        EXPECT_TRUE(errors.any(c.message));
+        EXPECT_GE(countLogged(LogLevel::Error, c.message), 1);
         if (c.parses) {
             EXPECT_EQ(info.tilesets.size(), c.tilesets);
         }
     }
-    ErrorLines errors;
+    clearLog();
     TMXMapInfo info;
     EXPECT_TRUE(TmxParser::parseString(
         R"(<map width="2" height="1" tilewidth="8" tileheight="8"><layer name="l"><data encoding="csv">
         <chunk x="0" y="0" width="2" height="1">1,1</chunk></data></layer></map>)",
         "", info, "chunked"));
     EXPECT_TRUE(info.layers.empty());
-    EXPECT_TRUE(errors.any("stored in chunks"));
+    EXPECT_GE(countLogged(LogLevel::Error, "stored in chunks"), 1);
 }
 
 } // namespace
