@@ -43,6 +43,9 @@ const Value& either(const Value& entry, const char* key, const char* other) {
     return v.isNone() ? entry[other] : v;
 }
 
+// Far past any picture a sheet holds: a larger source size is a broken file.
+constexpr float kMaxFrameSide = 65536.0f;
+
 // One frame of a sheet, checked so that it samples only its texture and sits inside its box;
 // null (warned) when it cannot be drawn as written.
 SpriteFrame* readFrame(const std::string& sheet, const std::string& name, const Value& entry,
@@ -76,6 +79,11 @@ SpriteFrame* readFrame(const std::string& sheet, const std::string& name, const 
         ENG_LOG_WARN("sprite frames: %s: frame %s: unreadable offset, taken as 0", sheet.c_str(),
                      name.c_str());
         offset = {};
+    }
+    if (original.width > kMaxFrameSide || original.height > kMaxFrameSide) {
+        ENG_LOG_WARN("sprite frames: %s: frame %s has a source size past %g px, left out", sheet.c_str(),
+                     name.c_str(), kMaxFrameSide);
+        return nullptr;
     }
     if (original.width < rect.size.width || original.height < rect.size.height) {
         ENG_LOG_WARN("sprite frames: %s: frame %s is larger than its source size, taken as untrimmed",
