@@ -26,7 +26,7 @@ BatchSprite* BatchSprite::create(float attack, BSType type, const std::string& f
     auto* s = new BatchSprite(attack, type, 0, 0);
     eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().getSpriteFrameByName(frameName);
     if (frame) {
-        s->initWithTexture(frame->getTexture(), frame->getRect());
+        s->setSpriteFrame(frame); // the whole frame: a trimmed one measures untrimmed
     } else {
         ENG_LOG_ERROR("BatchSprite: no sprite frame %s", frameName.c_str());
         s->initWithTexture(nullptr, eng::Rect());
