@@ -17,11 +17,6 @@ inline uint32_t mul255(uint32_t x, uint32_t y) {
     const uint32_t t = x * y + 128;
     return (t + (t >> 8)) >> 8;
 }
-/// t / 255, rounded, for t up to 255·255.
-inline uint32_t div255(uint32_t t) {
-    t += 128;
-    return (t + (t >> 8)) >> 8;
-}
 
 // Pixels travel packed in a word as they lie in memory (R in the lowest byte, A in the
 // highest), two channels at a time in the 0x00FF00FF lanes.
