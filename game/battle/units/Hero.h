@@ -205,6 +205,7 @@ public:
 protected:
     Hero() = default;
     ~Hero() override;
+    using eng::Node::init; // the battle's init below does not hide the node's
     bool init(const HeroBattle* battle);
 
 private:
