@@ -11,6 +11,7 @@ PACKAGES=(
     libfontconfig-dev fonts-wqy-microhei
     libgtest-dev libgmock-dev libbenchmark-dev
     libcpp-httplib-dev
+    xvfb xdotool x11-apps libx11-dev
     default-jdk-headless
 )
 # Extra packages a subsystem needs are listed one per line in scripts/packages.d/*.txt.

@@ -18,12 +18,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    ENG_LOG_INFO("application: to the background");
     // The director stops running frames by itself while in the background.
     eng::Services::audio().pauseAll();
     SplashScene::savingHeroData();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    ENG_LOG_INFO("application: back in the foreground");
     eng::Services::audio().resumeAll();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/InitOrNull.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/core/Log.h"
 #include "engine/ui/ScreenLayout.h"
 #include "game/battle/BattleGlobals.h"
 
@@ -55,6 +56,7 @@ bool MsgboxLayer::initWidget() {
     // The first focus is always the safe answer, whatever a box torn down unanswered left.
     witchButton = 2;
     select_.placeOn(button2_);
+    ENG_LOG_INFO("message box: opened");
     return true;
 }
 
@@ -70,6 +72,7 @@ void MsgboxLayer::onButtonTouch(eng::Ref* sender, TouchEventType type) {
     } else {
         return;
     }
+    ENG_LOG_INFO("message box: answered %s", msgResult == 1 ? "yes" : "no");
     witchButton = 2;
     setVisible(false);
 }

@@ -162,6 +162,7 @@ void DesktopHost::closePanel() {
     }
     panel_->removeFromParent();
     panel_ = nullptr;
+    ENG_LOG_INFO("panel: closed");
 }
 
 DisplaySettings DesktopHost::currentDisplay() const {

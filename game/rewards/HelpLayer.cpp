@@ -6,6 +6,7 @@
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/ScreenLayout.h"
 #include "game/data/MusicPlay.h"
@@ -41,6 +42,7 @@ bool HelpLayer::init() {
             eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.1f, 0.93f),
             eng::ScaleTo::create(0.1f, 1.0f), eng::EaseSineOut::create(eng::ScaleTo::create(0.1f, 1.0f))));
     }
+    ENG_LOG_INFO("help: opened");
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](int, eng::Event* e) {
         if (isVisible()) {
@@ -84,5 +86,6 @@ void HelpLayer::closeWindow() {
 }
 
 void HelpLayer::scaleFinished() {
+    ENG_LOG_INFO("help: closed");
     setVisible(false);
 }

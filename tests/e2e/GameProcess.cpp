@@ -69,11 +69,15 @@ bool GameProcess::poll() {
     return ended_;
 }
 
-bool GameProcess::waitForOutput(const std::string& text, double timeoutSeconds) {
+bool GameProcess::waitForOutput(const std::string& text, double timeoutSeconds, size_t from) {
     const Clock::time_point start = Clock::now();
-    while (output().find(text) == std::string::npos) {
+    auto seen = [&] {
+        const std::string out = output();
+        return out.size() > from && out.find(text, from) != std::string::npos;
+    };
+    while (!seen()) {
         if (poll() || pastDeadline(start, timeoutSeconds)) {
-            return output().find(text) != std::string::npos;
+            return seen();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

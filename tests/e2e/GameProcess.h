@@ -18,8 +18,9 @@ public:
     pid_t pid() const { return pid_; }
     /// Everything it printed so far.
     std::string output() const;
-    /// Until the output holds `text`; false after timeoutSeconds or when the process ended first.
-    bool waitForOutput(const std::string& text, double timeoutSeconds);
+    /// Until the output holds `text` past its first `from` bytes; false after timeoutSeconds or
+    /// when the process ended first.
+    bool waitForOutput(const std::string& text, double timeoutSeconds, size_t from = 0);
     void signal(int sig) const;
     /// Until it ends; its exit status, -1 when it was killed by a signal or did not end in time.
     int waitForExit(double timeoutSeconds);
