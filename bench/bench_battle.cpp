@@ -126,6 +126,8 @@ struct Battle {
     void buildAssets() {
         setLogLevel(LogLevel::Warn);
         FileUtils::setAssetsRoot(std::string(STONEWAKE_SOURCE_DIR) + "/assets");
+        // Both streams from the same start, so that every benchmark draws the same particles.
+        Random::reset();
         Random::seed(7);
         for (const char* unit : kUnits) {
             ArmatureDataManager::getInstance()->addArmatureFileInfo(std::string("armature/") + unit +

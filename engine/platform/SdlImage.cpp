@@ -12,7 +12,10 @@ namespace eng {
 
 namespace {
 bool fromSurface(SDL_Surface* loaded, Image& out) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    // RGBA PNGs decode in our layout already: convert only what does not.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         return false;
     }
@@ -27,7 +30,9 @@ bool fromSurface(SDL_Surface* loaded, Image& out) {
                     static_cast<size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (rgba != loaded) {
+        SDL_FreeSurface(rgba);
+    }
     return true;
 }
 } // namespace
