@@ -465,7 +465,7 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, const DrawStat
         children_[i]->visit(renderer, world, forChildren);
     }
     Rect bounds;
-    if (!getDrawBounds(bounds) || renderer.isVisible(world.applyToRect(bounds))) {
+    if (!getDrawBounds(bounds) || renderer.isVisible(world, bounds)) {
         draw(renderer, world, own);
     }
     for (; i < children_.size(); ++i) {

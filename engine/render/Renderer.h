@@ -10,6 +10,7 @@
 
 #include "engine/core/Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,20 @@ public:
     void popClip();
     /// Whether a rectangle (design coordinates) reaches the window and the current clip.
     bool isVisible(const Rect& worldRect) const { return worldRect.intersects(visible_); }
+    /// The same for a rectangle of a node's space under its node-to-world transform. Every
+    /// drawn node asks, so the box is worked out from the transform's terms directly.
+    bool isVisible(const Affine& t, const Rect& local) const {
+        const float ax0 = t.a * local.minX(), ax1 = t.a * local.maxX(), cy0 = t.c * local.minY(),
+                    cy1 = t.c * local.maxY();
+        const float bx0 = t.b * local.minX(), bx1 = t.b * local.maxX(), dy0 = t.d * local.minY(),
+                    dy1 = t.d * local.maxY();
+        const float x0 = t.tx + std::min(ax0, ax1) + std::min(cy0, cy1);
+        const float x1 = t.tx + std::max(ax0, ax1) + std::max(cy0, cy1);
+        const float y0 = t.ty + std::min(bx0, bx1) + std::min(dy0, dy1);
+        const float y1 = t.ty + std::max(bx0, bx1) + std::max(dy0, dy1);
+        return !(x1 < visible_.minX() || visible_.maxX() < x0 || y1 < visible_.minY() ||
+                 visible_.maxY() < y0);
+    }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
