@@ -34,6 +34,15 @@ constexpr const char* kTitleArmatures[] = {
 } // namespace
 
 BattleTest::BattleTest() {
+    loadTitleContent();
+}
+
+void BattleTest::freshBattleProcess() {
+    freshProcess();
+    loadTitleContent();
+}
+
+void BattleTest::loadTitleContent() {
     JavaCall::setHost(&shell);
     ConfigLoader::loadAll();
     eng::TextureCache::instance().setPremultipliedAlphaForNextLoads(true);

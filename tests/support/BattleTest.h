@@ -42,6 +42,10 @@ protected:
     BattleTest();
     ~BattleTest() override;
 
+    /// freshProcess, then what the title loads for a battle again (the reset empties the tables,
+    /// the sheets and the animations), for a table of cases each on a clean process.
+    void freshBattleProcess();
+
     /// Puts the progress store's rows in (before the progress is read) and reads the progress
     /// as the title does; the tutorial flags stay as the rows say.
     void loadProgress(const std::vector<std::pair<std::string, int>>& rows = {}, bool tutorialsDone = true);
@@ -60,4 +64,7 @@ protected:
 
     TestHarness harness;
     DataPointRecorder shell;
+
+private:
+    void loadTitleContent();
 };
