@@ -15,6 +15,7 @@
 #include "engine/anim/FrameEventMap.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
+#include "engine/core/Sequence.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/BatchArmature.h"
 #include "game/battle/BatchParticle.h"
@@ -94,6 +95,9 @@ public:
 
     void checkFightFailureLayer();
     void checkBonusLayer();
+    /// Books a won task once its victory screen has closed (the level-clear gold, the map's
+    /// progress, the card flip, the time played) and leaves to the map.
+    void leaveWithVictory();
     void checkMessageLayer();
     void checkChangeEquipLayer();
     void checkTipsLayer();
@@ -294,9 +298,24 @@ public:
 
     // Task rules (units/FightSceneTask.cpp) --------------------------------------------
 
+    /// The sub-tasks: what this battle has achieved or broken so far (every frame, and at the
+    /// pass).
     void checkRenWu();
+    /// 1 when star k (0..2) is earned: the first for the pass, the others for the sub-tasks.
+    int getStarCount(int k) const;
+    /// The main task's rules for a finished death (bosses, gate runners, big soldiers): true
+    /// when the death passed the task.
+    bool checkMainTaskWhenDeath(Enemy* unit);
+    /// Whether the death of a unit of this type, now beginning, is the one that passes the
+    /// task (the counters have not moved yet).
+    bool checkTaskPass(int npcType);
+    /// The task has been won: stars, then the victory screen. A task passes once.
+    void startTaskPass();
+    /// The kill achievement; the kill counter is stored with it.
+    void checkChengJiu_KILL();
     void showFightFail();
     void showXunBaoWave(int floor);
+    /// The achievement of scenes cleared.
     void checkChengJiu_TONGGUAN();
     /// The countdowns of a timed main task and of a timed sub-task.
     void timerDoorCB(float dt);
@@ -438,6 +457,8 @@ protected:
 
 private:
     void regenerateHero();
+    /// What a sub-task of this kind counts in this battle.
+    int subTaskCounter(int kind) const;
     void setUnitsPaused(bool paused);
     enum CameraAction { kShakeRight, kShakeDown, kShakeBig, kZoomIn, kZoomOut, kCameraActions };
     void runCameraAction(int which);
@@ -450,6 +471,8 @@ private:
     eng::Node* ownTips_ = nullptr;
     eng::Node* ownChangeEquip_ = nullptr;
     eng::Action* cameraActions_[kCameraActions] = {};
+    // The treasure-hunt floor banner's fade, made once and run again for every floor.
+    eng::RefPtr<eng::Sequence> floorBannerFade_;
     // The hero's frame events as the handler's own numbers.
     eng::FrameEventMap heroEvents_;
     // Re-armed for every cooldown, so a skill or a troop makes no new action.

@@ -51,6 +51,10 @@ void FightScene::checkBonusLayer() {
     if (!hasClosed(pBonusLayer)) {
         return;
     }
+    leaveWithVictory();
+}
+
+void FightScene::leaveWithVictory() {
     ENG_LOG_INFO("checkBonusLayer,gameMode=%d", gameMode);
     if (gameMode == 1) {
         if (bonusResult == 0 && getGuoGuanJiangLi[sceneid][taskid] == 0) {
@@ -74,8 +78,10 @@ void FightScene::checkBonusLayer() {
         fromFightScene = 2;
     }
     bonusResult = 1;
-    pBonusLayer->removeFromParent();
-    pBonusLayer = nullptr;
+    if (pBonusLayer) {
+        pBonusLayer->removeFromParent();
+        pBonusLayer = nullptr;
+    }
     battleState = 4;
     toMapScene();
     const auto seconds = static_cast<int>(androidVersionLow * static_cast<float>(guankaPassTime) / 60.0f);

@@ -1,15 +1,323 @@
-// The task rules that end a battle: kills, sub-tasks, stars, treasure-hunt floors, defeat and
-// the achievements a battle completes.
+// The task rules that end a battle: the main task's kills, the sub-tasks and their stars, the
+// pass and the victory screen, the countdowns, the defeat screen, and the achievements a
+// battle completes.
 #include "game/battle/FightScene.h"
 
-void FightScene::checkRenWu() {}
+#include "engine/core/InstantActions.h"
+#include "engine/core/IntervalActions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Services.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
+#include "game/battle/BonusLayer.h"
+#include "game/battle/FightFailureLayer.h"
+#include "game/battle/units/Enemy.h"
+#include "game/battle/units/Hero.h"
+#include "game/data/DataGlobals.h"
+#include "game/data/DataManager.h"
 
-void FightScene::showFightFail() {}
+#include <algorithm>
+#include <iterator>
 
-void FightScene::showXunBaoWave(int) {}
+namespace {
 
-void FightScene::checkChengJiu_TONGGUAN() {}
+// Main-task kinds (ZHURENWU).
+constexpr int kKillBosses = 1;
+constexpr int kKillBigSoldiers = 2;
+constexpr int kKillGateRunners = 5;
+constexpr int kClearAllWaves = 7;
+// Sub-task kinds (ZIRENWU1, ZIRENWU2) whose star is kept unless broken; the others are earned.
+constexpr int kNoMoreFalls = 1;
+constexpr int kBeatTheClock = 8;
+
+constexpr int kBonusLayerZ = 10;
+constexpr int kFightFailureZ = 3;
+constexpr int kStars = 3;
+constexpr int kKillAchievement = 2;
+constexpr int kScenesAchievement = 1;
+constexpr float kFloorBannerSeconds = 2.5f;
+
+bool isBoss(int type) {
+    return type >= 51 && type <= 53;
+}
+bool isBigSoldier(int type) {
+    return type >= 21 && type <= 25;
+}
+bool isGateRunnerType(int type) {
+    return type == 15 || type == 25;
+}
+
+/// The tutorial lessons that wait for their practice enemies to die: the lesson's state and its
+/// unit slots.
+struct Lesson {
+    int guideState;
+    int firstSlot, lastSlot;
+};
+constexpr Lesson kLessons[] = {{13, 7, 7}, {16, 8, 9}, {19, 10, 11}, {22, 12, 13}};
+
+/// The lesson running now (guideStep 1 of its state), or null.
+const Lesson* runningLesson(int guideState, int guideStep) {
+    if (guideStep != 1) {
+        return nullptr;
+    }
+    for (const Lesson& lesson : kLessons) {
+        if (lesson.guideState == guideState) {
+            return &lesson;
+        }
+    }
+    return nullptr;
+}
+
+bool lessonTargetsGone(const Lesson& lesson) {
+    for (int slot = lesson.firstSlot; slot <= lesson.lastSlot; ++slot) {
+        if (GuideData.guideUnits[static_cast<size_t>(slot)] != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The achievements of one kind are walked in record order; the first one reached and not yet
+/// completed is completed, and no more than that one.
+template <class Reached>
+void completeFirstReached(int kind, Reached reached) {
+    for (const ChengJiuRecord& record : ChengJiuData) {
+        if (record.CHENGJIU_TYPE == kind && record.complete == 0 && reached(record.CHENGJIU_PARAM)) {
+            DataManager::setChengJiu_Complete(record.ID);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// Main task -------------------------------------------------------------------------------
+
+bool FightScene::checkMainTaskWhenDeath(Enemy* unit) {
+    // The tutorials have scripts of their own, and a treasure hunt is never won.
+    if (gameMode != 1 || DataManager::getIsXunBao()) {
+        return false;
+    }
+    const TaskRecord& task = TaskData[sceneid][taskid];
+    int* counter = nullptr;
+    if (isBoss(unit->npcType) && task.ZHURENWU == kKillBosses) {
+        counter = &killBossCount;
+    } else if (unit->gateRunner && task.ZHURENWU == kKillGateRunners) {
+        counter = &killAgentCount;
+    } else if (isBigSoldier(unit->npcType) && task.ZHURENWU == kKillBigSoldiers) {
+        // Big soldiers share the bosses' counter.
+        counter = &killBossCount;
+    }
+    if (!counter) {
+        return false;
+    }
+    *counter += 1;
+    if (*counter < task.CANSHU) {
+        return false;
+    }
+    startTaskPass();
+    return true;
+}
+
+bool FightScene::checkTaskPass(int npcType) {
+    if (const Lesson* lesson = runningLesson(guideState, guideStep); lesson && lessonTargetsGone(*lesson)) {
+        return false;
+    }
+    const bool normal = gameMode == 1 && !DataManager::getIsXunBao();
+    const TaskRecord& task = TaskData[sceneid][taskid];
+    if (normal) {
+        const bool lastBoss =
+            isBoss(npcType) && task.ZHURENWU == kKillBosses && killBossCount + 1 >= task.CANSHU;
+        const bool lastRunner = task.ZHURENWU == kKillGateRunners && isGateRunnerType(npcType) &&
+                                killAgentCount + 1 >= task.CANSHU;
+        const bool lastBig =
+            isBigSoldier(npcType) && task.ZHURENWU == kKillBigSoldiers && killBossCount + 1 >= task.CANSHU;
+        if (lastBoss || lastRunner || lastBig) {
+            return true;
+        }
+    }
+    // The dying unit is dead already: any other still standing means the field is not empty.
+    if (std::any_of(enemies.begin(), enemies.end(), [](const Enemy* e) { return !e->dead; })) {
+        return false;
+    }
+    return waveIndex >= task.WAVE && normal && task.ZHURENWU == kClearAllWaves;
+}
+
+// The pass ----------------------------------------------------------------------------------
+
+void FightScene::startTaskPass() {
+    // A pass after the pass (the enemy gate hit again, a second countdown tick) would store
+    // stars earned after the task ended and set the state back; the task passes once.
+    if (battleState >= 2) {
+        return;
+    }
+    // 1.
+    passHpPercent = hpPercent(hero->hp, hero->maxHp);
+    subTaskTimeLimit = subTaskTimer;
+    battleState = 2;
+    // 2.
+    checkRenWu();
+    // 3. Stars are only ever added.
+    if (gameMode == 1) {
+        for (int k = 0; k < kStars; ++k) {
+            if (getStarCount(k) > DataManager::getGuanKaStar(sceneid, taskid, k)) {
+                DataManager::setGuanKaStar(sceneid, taskid, k);
+            }
+        }
+    }
+    // 4.
+    if (battleState != 2 || pBonusLayer) {
+        return;
+    }
+    bonusResult = 1;
+    BonusLayer* screen = BonusLayer::create();
+    if (!screen) {
+        // Without its screen the win is still booked, as if the screen had been closed.
+        ENG_LOG_ERROR("startTaskPass: the victory screen cannot be built; the task is booked without it");
+        battleState = 3;
+        bonusResult = 0;
+        leaveWithVictory();
+        return;
+    }
+    pBonusLayer = screen;
+    if (parentScene) {
+        parentScene->addChild(screen, kBonusLayerZ);
+    }
+    battleState = 3;
+}
+
+int FightScene::getStarCount(int k) const {
+    switch (k) {
+    case 0:
+        return 1;
+    case 1:
+        return renwu_win[0];
+    case 2:
+        return renwu_win[1];
+    default:
+        return 0;
+    }
+}
+
+// Sub-tasks ---------------------------------------------------------------------------------
+
+int FightScene::subTaskCounter(int kind) const {
+    switch (kind) {
+    case kNoMoreFalls:
+        return heroFallCount;
+    case 2:
+        return taskKillCount;
+    case 3:
+        return troopSummonCount[0];
+    case 4:
+        return troopSummonCount[2];
+    case 5:
+        return troopSummonCount[1];
+    case 6:
+        return troopSummonCount[3];
+    case 7:
+        return passHpPercent;
+    case kBeatTheClock:
+        return subTaskTimeLimit;
+    case 9:
+        return skillUseCount[3];
+    case 10:
+    case 11:
+    case 12:
+        return skillUseCount[kind - 10];
+    default:
+        return 0;
+    }
+}
+
+void FightScene::checkRenWu() {
+    const TaskRecord& task = TaskData[sceneid][taskid];
+    const int kinds[] = {task.ZIRENWU1, task.ZIRENWU2};
+    const int targets[] = {task.CANSHU1, task.CANSHU2};
+    for (int n = 0; n < 2; ++n) {
+        const int kind = kinds[n];
+        const int c = subTaskCounter(kind);
+        // A kept star is only ever lost and an earned one only ever won, so neither changes back.
+        if (kind == kNoMoreFalls) {
+            if (renwu_win[n] == 1 && c > targets[n]) {
+                renwu_win[n] = 0;
+            }
+        } else if (kind == kBeatTheClock) {
+            if (renwu_win[n] == 1 && c <= 0) {
+                renwu_win[n] = 0;
+            }
+        } else if (kind >= 2 && kind <= 12) {
+            if (renwu_win[n] == 0 && c >= targets[n]) {
+                renwu_win[n] = 1;
+            }
+        }
+    }
+}
+
+// Countdowns --------------------------------------------------------------------------------
+
+void FightScene::sttTimeCB(float) {
+    if (subTaskTimer >= 1) {
+        subTaskTimer -= 1;
+        showWarTimer(subTaskTimer);
+    }
+}
+
+// Defeat ------------------------------------------------------------------------------------
+
+void FightScene::showFightFail() {
+    if (pFightFailureLayer) {
+        return;
+    }
+    FightFailureLayer* screen = FightFailureLayer::create();
+    if (!screen) {
+        // A defeat without its screen must not leave the battle frozen behind nothing.
+        ENG_LOG_ERROR("showFightFail: the defeat screen cannot be built; back to the map");
+        toMapScene();
+        return;
+    }
+    pFightFailureLayer = screen;
+    if (parentScene) {
+        parentScene->addChild(screen, kFightFailureZ);
+    }
+}
+
+// Achievements ------------------------------------------------------------------------------
+
+void FightScene::checkChengJiu_KILL() {
+    eng::Services::store().setInt("CHENGJIU_KILL_COUNT", chengjiu_kill_count);
+    completeFirstReached(kKillAchievement, [](int target) { return chengjiu_kill_count >= target; });
+}
+
+void FightScene::checkChengJiu_TONGGUAN() {
+    completeFirstReached(kScenesAchievement,
+                         [](int target) { return passedLevel / kTasksPerScene >= target; });
+}
+
+// Treasure hunt -----------------------------------------------------------------------------
+
+void FightScene::showXunBaoWave(int floor) {
+    if (!renwuHint) {
+        return;
+    }
+    if (eng::ui::Widget* widgets = layoutWidgets(fightLayout)) {
+        if (auto* text = dynamic_cast<eng::ui::Text*>(
+                eng::ui::Helper::seekWidgetByName(widgets, "label_renwu_text_1"))) {
+            text->setString(strMiscDi + std::to_string(floor) + strMiscCeng);
+        }
+    }
+    if (!floorBannerFade_) {
+        floorBannerFade_ =
+            eng::Sequence::create(eng::FadeOut::create(kFloorBannerSeconds), eng::Hide::create());
+    }
+    // A banner still fading (a boss's, or the last floor's) gives way to this one, fully shown.
+    renwuHint->stopAction(floorBannerFade_.get());
+    renwuHint->setOpacity(255);
+    renwuHint->setVisible(true);
+    renwuHint->runAction(floorBannerFade_.get());
+}
 
 void FightScene::timerDoorCB(float) {}
-
-void FightScene::sttTimeCB(float) {}

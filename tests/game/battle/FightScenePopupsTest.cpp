@@ -91,33 +91,42 @@ TEST_F(FightScenePopupsTest, TheLeaveQuestionDeclinedResumesTheBattleUnlessATuto
 struct VictoryCase {
     int scene, task, passedBefore, gameMode;
     bool flippedBefore;
+    bool clearRewardTaken; // getGuoGuanJiangLi marks the level-clear gold as taken
+    int bonusResult;       // as the screen left it
     // expected
+    bool paid;
     int passedAfter, popWindowAfter, fromFightAfter;
 };
 
 TEST_F(FightScenePopupsTest, TheVictoryScreenClosedPaysRaisesTheMapAndOffersTheCardFlipOnce) {
     const VictoryCase cases[] = {
-        {1, 3, 11, 1, false, 12, 2, 1}, // the newest task won for the first time
-        {1, 3, 11, 1, true, 12, 0, 0},  // card already given
-        {0, 2, 11, 1, false, 11, 2, 1}, // an older task: the map stays where it was
-        {5, 7, 47, 1, false, 48, 2, 1}, // the last task
-        {5, 7, 48, 1, false, 48, 2, 1}, // nothing past the last
-        {0, 0, 0, 0, false, 0, 0, 2},   // the first tutorial only marks where it came from
+        {1, 3, 11, 1, false, false, 0, true, 12, 2, 1},  // the newest task won for the first time
+        {1, 3, 11, 1, true, false, 0, true, 12, 0, 0},   // card already given
+        {0, 2, 11, 1, false, false, 0, true, 11, 2, 1},  // an older task: the map stays where it was
+        {5, 7, 47, 1, false, false, 0, true, 48, 2, 1},  // the last task
+        {5, 7, 48, 1, false, false, 0, true, 48, 2, 1},  // nothing past the last
+        {1, 3, 11, 1, false, true, 0, false, 12, 2, 1},  // the level-clear gold marked taken
+        {1, 3, 11, 1, false, false, 1, false, 12, 2, 1}, // a screen that did not answer pays nothing
+        {0, 0, 0, 0, false, false, 0, false, 0, 0, 2},   // the first tutorial only marks where it came from
     };
     for (const VictoryCase& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << "scene " << c.scene << " task " << c.task << " passed " << c.passedBefore);
-        freshProcess();
+                     << "scene " << c.scene << " task " << c.task << " passed " << c.passedBefore << " taken "
+                     << c.clearRewardTaken << " answer " << c.bonusResult);
+        freshBattleProcess();
         loadProgress({{"PASSED_LEVEL", c.passedBefore}, {"HEROJINBI", 1000}});
         if (c.flippedBefore) {
             DataManager::setFanPai(c.scene, c.task);
         }
+        getGuoGuanJiangLi[c.scene][c.task] = c.clearRewardTaken ? 1 : 0;
+        DataManager::setGuanKaStar(c.scene, c.task, 0); // stored by the pass; the gold grows with the stars
         eng::RefPtr<FightScene> b(openBattle(c.scene, c.task, 12)); // read after it is left
         b->gameMode = c.gameMode;
         currentLevel = 5;
         const int reward = DataManager::getGuoGuanJinDai(c.scene, c.task);
+        ASSERT_GT(reward, 0);
         pBonusLayer = closed(BonusLayer::create());
-        bonusResult = 0;
+        bonusResult = c.bonusResult;
         b->battleState = 3;
         guankaPassTime = 600;
         harness.step();
@@ -129,7 +138,7 @@ TEST_F(FightScenePopupsTest, TheVictoryScreenClosedPaysRaisesTheMapAndOffersTheC
         EXPECT_EQ(popWindow, c.popWindowAfter);
         EXPECT_EQ(fromFightScene, c.fromFightAfter);
         EXPECT_EQ(currentLevel, c.gameMode == 1 ? 6 : 5);
-        EXPECT_EQ(heroJinbi, c.gameMode == 1 ? 1000 + reward : 1000);
+        EXPECT_EQ(heroJinbi, c.paid ? 1000 + reward : 1000);
         EXPECT_EQ(store().getInt("HEROJINBI", 0), heroJinbi);
         EXPECT_TRUE(DataManager::getFanPai(c.scene, c.task) || c.gameMode != 1);
         ASSERT_FALSE(shell.points.empty());
