@@ -1136,6 +1136,16 @@ void DataManager::setPassedLevel(int level) {
     write(Key::PASSED_LEVEL, level);
 }
 
+void DataManager::setHeroLv(int level) {
+    heroLv = level;
+    write(Key::HEROLV, level);
+}
+
+void DataManager::setChengJiuKillCount(int kills) {
+    chengjiu_kill_count = kills;
+    write(Key::CHENGJIU_KILL_COUNT, kills);
+}
+
 int DataManager::getUiStage() {
     return read(Key::UISTAGE);
 }

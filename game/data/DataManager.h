@@ -198,6 +198,10 @@ public:
     static int getStoredUid();
     /// The map progress, written at once.
     static void setPassedLevel(int level);
+    /// The hero's level, written at once (a level gained in the middle of a battle).
+    static void setHeroLv(int level);
+    /// The kills counted for the achievements, written at once.
+    static void setChengJiuKillCount(int kills);
     /// The stage of the UI tutorial (UIGuideStage), 0 when absent.
     static int getUiStage();
     static void setUiStage(int stage);

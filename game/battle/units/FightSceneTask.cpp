@@ -8,8 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
-#include "engine/core/Services.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "game/battle/BonusLayer.h"
@@ -288,7 +286,7 @@ void FightScene::showFightFail() {
 // Achievements ------------------------------------------------------------------------------
 
 void FightScene::checkChengJiu_KILL() {
-    eng::Services::store().setInt("CHENGJIU_KILL_COUNT", chengjiu_kill_count);
+    DataManager::setChengJiuKillCount(chengjiu_kill_count);
     completeFirstReached(kKillAchievement, [](int target) { return chengjiu_kill_count >= target; });
 }
 
