@@ -19,6 +19,7 @@ public:
     /// title: what the player sees there, in Chinese; screenName: the screen that comes there.
     static eng::Scene* scene(const std::string& title, const std::string& screenName);
     static StandInPage* create(const std::string& title, const std::string& screenName);
+    using eng::Layer::init;
     bool init(const std::string& title, const std::string& screenName);
     void update(float dt) override;
     void onKeyReleased(int keyCode, eng::Event* event);

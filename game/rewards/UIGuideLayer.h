@@ -32,6 +32,7 @@ public:
 
     /// The overlay of a stage with its button copy at `position` (in the owner's space).
     static UIGuideLayer* create(eng::Vec2 position, int stage);
+    using eng::Layer::init;
     bool init(eng::Vec2 position, int stage);
     /// What pressing the button copy does (the owner's action for the real button).
     void setClickedCallback(std::function<void()> callback) { clicked_ = std::move(callback); }

@@ -13,6 +13,7 @@ int destroyed = 0;
 class Probe : public eng::Node {
 public:
     static Probe* create(bool succeed, int value) { return eng::initOrNull(new Probe(), succeed, value); }
+    using eng::Node::init;
     bool init(bool succeed, int value) {
         value_ = value;
         return succeed;
