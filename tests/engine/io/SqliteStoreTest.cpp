@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -236,9 +238,43 @@ private:
     rlimit saved_{};
 };
 
+// Root passes every file-mode check through its file-access capabilities; lowering them from
+// the effective set (they stay permitted, so they come back) lets a mode bind root too.
+class ModesBindRoot {
+public:
+    ModesBindRoot() {
+        if (geteuid() != 0) {
+            active_ = true;
+            return;
+        }
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0) {
+            return;
+        }
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        active_ = syscall(SYS_capset, &header_, lowered) == 0;
+        lowered_ = active_;
+    }
+    ~ModesBindRoot() {
+        if (lowered_) {
+            syscall(SYS_capset, &header_, saved_);
+        }
+    }
+    ModesBindRoot(const ModesBindRoot&) = delete;
+    ModesBindRoot& operator=(const ModesBindRoot&) = delete;
+    bool active() const { return active_; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+    bool lowered_ = false;
+};
+
 struct KeptCase {
     const char* name;
-    bool needsPermissions; // root reads and writes whatever the file's mode says
+    bool needsPermissions; // the case relies on the file's mode binding the test's user
     // Puts the sound store at path in the situation; what it returns ends the situation.
     std::function<std::function<void()>(const std::string& path)> make;
 };
@@ -246,8 +282,12 @@ struct KeptCase {
 class SqliteKeptFile : public GameTest, public testing::WithParamInterface<KeptCase> {};
 
 TEST_P(SqliteKeptFile, IsLeftAsItIsAndTheRunGoesOnInMemory) {
-    if (GetParam().needsPermissions && geteuid() == 0) {
-        GTEST_SKIP() << "file modes do not bind root";
+    std::optional<ModesBindRoot> modes;
+    if (GetParam().needsPermissions) {
+        modes.emplace();
+        if (!modes->active()) {
+            GTEST_SKIP() << "file modes cannot be made to bind this user";
+        }
     }
     testing_support::TempDir dir;
     const std::string path = dir.file("progress.db");
