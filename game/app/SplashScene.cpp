@@ -408,8 +408,13 @@ void SplashScene::readyToMainMenuScene() {
     hideLoading();
     loadingStarted_ = false;
     if (startBattleScene >= 0) {
-        // In place of the menu: the battle, opened as the map opens it, once.
+        // In place of the menu: the battle, opened as the map opens it, once. The map keeps
+        // its place on the task it started, so the way back shows that page and task.
         DataManager::setIsXunBao(startBattleXunBao);
+        if (!startBattleXunBao) {
+            flashScene = startBattleScene;
+            currentLevel = startBattleTask;
+        }
         eng::Director::getInstance()->replaceScene(FightScene::scene(startBattleScene, startBattleTask));
         startBattleScene = -1;
         return;

@@ -374,6 +374,35 @@ TEST_F(SplashMenuTest, StartGoesToTheMapOrOnTheFirstRunIntoTheTutorialBattle) {
     }
 }
 
+TEST_F(SplashMenuTest, ABattleAskedForInPlaceOfTheMenuKeepsTheMapOnItsTask) {
+    struct Case {
+        bool xunbao;
+        int scene, task;
+        const char* screen;
+        int page, level; // the map's place afterwards
+    };
+    const Case cases[] = {
+        {false, 2, 5, "FightScene::scene(2, 5)", 2, 5},
+        {true, 0, 0, "FightScene::scene(0, 0)", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        store().setInt("UISTAGE", UIGUIDE_DONE);
+        startBattleScene = c.scene;
+        startBattleTask = c.task;
+        startBattleXunBao = c.xunbao;
+        runTitle();
+        ASSERT_TRUE(stepUntil([] { return title() && title()->isWaitingLogin(); }, kTitleFrames + 10));
+        loginResult = 1;
+        ASSERT_TRUE(stepUntil([] { return title() == nullptr; }, kStartFrames));
+        EXPECT_EQ(screenOpened(), c.screen);
+        EXPECT_EQ(flashScene, c.page);
+        EXPECT_EQ(currentLevel, c.level);
+        EXPECT_EQ(startBattleScene, -1) << "once";
+        freshProcess();
+    }
+}
+
 TEST_F(SplashMenuTest, ALogoutReportPutsTheFocusBackOnStartOnceTheMenuIsUp) {
     runTitle();
     logout = 1;
