@@ -121,7 +121,8 @@ TEST_F(CommandLineTest, HelpNamesTheDefaultsTheExitCodesAndTheScriptLines) {
     EXPECT_TRUE(cl.help);
     const std::string text = CommandLine::usage();
     for (const std::string& part :
-         {CommandLine::defaultDataDir(), std::string("Exit status: 0"), std::string("2 bad command line"),
+         {CommandLine::defaultDataDir(), std::string("Exit status: 0"),
+          std::string("1 the game could not start"), std::string("2 bad command line"),
           std::string("3 the input script failed"), std::string("wait WIDGETNAME [MAXFRAMES]"),
           std::string("FRAME tap WIDGETNAME"), std::string("60 frames a second")}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
