@@ -13,22 +13,6 @@ namespace {
 constexpr float kCountSeconds = 1.2f;
 }
 
-void grantTroopPack() {
-    DataManager::setChengJiu_Complete(5);
-    DataManager::addHeroJinbi(10000);
-    for (int troop = 2; troop <= 4; ++troop) {
-        DataManager::setBingJihuo(troop);
-    }
-}
-
-void grantSkillPack() {
-    DataManager::setChengJiu_Complete(6);
-    DataManager::addHeroXueping(10);
-    for (int skill = 1; skill <= 3; ++skill) {
-        DataManager::setSkillJihuo(skill);
-    }
-}
-
 void grantPowerPack(eng::ui::TextBMFont* powerLabel) {
     if (DataManager::getShuangBeiDaoJu() <= 0) {
         countToDoublePower(powerLabel);

@@ -11,7 +11,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "game/app/AppGlobals.h"
 #include "game/app/BriefingBonus.h"
-#include "game/barracks/SupplyPack.h"
+#include "game/barracks/Grants.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
 #include "game/data/MusicPlay.h"
@@ -153,18 +153,10 @@ void GuanInfoLayer::onButtonTouch(eng::Ref* sender, TouchEventType type) {
         hide(false);
         break;
     case kFirstGiftTag:
-        if (!DataManager::getBingJihuo(4)) {
-            grantTroopPack();
-        } else {
-            grantSupplyPack();
-        }
+        grantPack(Pack::Troops);
         break;
     case kSecondGiftTag:
-        if (!DataManager::getSkillJihuo(2)) {
-            grantSkillPack();
-        } else {
-            grantSupplyPack();
-        }
+        grantPack(Pack::Skills);
         break;
     case kPowerUpTag:
         grantPowerPack(powerLabel_);
