@@ -37,9 +37,10 @@ bench: setup
 FUZZ_SECONDS ?= 60
 # FUZZ_ONLY: a space-separated list of targets (default: every fuzz/fuzz_*.cpp).
 FUZZ_ONLY ?=
+# FUZZ_BUILD=0: run the targets as built, so that runs side by side share one build (CI).
+FUZZ_BUILD ?= 1
 fuzz: setup
-	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@if [ "$(FUZZ_BUILD)" != 0 ]; then cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS); fi
 	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
 		if [ -n "$(FUZZ_ONLY)" ] && ! echo " $(FUZZ_ONLY) " | grep -q " $$n "; then continue; fi; \
 		echo "== $$n ($(FUZZ_SECONDS) s)"; mkdir -p build/fuzz/corpus/$$n; \
