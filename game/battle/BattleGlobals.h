@@ -8,6 +8,7 @@ class BonusLayer;
 class ChangeEquip;
 class FightFailureLayer;
 class FightScene;
+class FuHuoLayer;
 class Hero;
 class MsgboxLayer;
 class PauseLayer;
@@ -86,6 +87,10 @@ struct BattleGlobals {
     int agentShengLiCount = 0;
     /// 1 while the sword step playing is a critical one; the first blow of it that lands takes it.
     int bao = 0;
+
+    /// The open revive offer, and its answer: 0 none yet, 1 revive, 2 decline.
+    FuHuoLayer* pFuHuoLayer = nullptr;
+    int fuHuoResult = 0;
 };
 
 extern BattleGlobals g_battle;
@@ -124,6 +129,8 @@ inline int& uploadPointLevel = g_battle.uploadPointLevel;
 inline int& gameCounter = g_battle.gameCounter;
 inline int& agentLiveCount = g_battle.agentLiveCount;
 inline int& agentShengLiCount = g_battle.agentShengLiCount;
+inline FuHuoLayer*& pFuHuoLayer = g_battle.pFuHuoLayer;
+inline int& fuHuoResult = g_battle.fuHuoResult;
 
 inline int& bao = g_battle.bao;
 

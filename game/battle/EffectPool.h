@@ -2,7 +2,8 @@
 // the objects draw in, every object ever made for the kind in creation order, and the state
 // value that marks an object free. A creator takes firstFree(), or makes a new object and add()s
 // it, then sets its state; the object goes back to the free state when its flight or animation
-// ends. Nothing is destroyed while the battle runs: removeAll() is for the teardown only.
+// ends. Nothing is destroyed while the battle runs but what a burst made beyond the pool's
+// usual size (releaseFreeBeyond); removeAll() is for the teardown.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -79,6 +80,23 @@ public:
             n += isFree(object->state) ? 1 : 0;
         }
         return n;
+    }
+
+    /// Lets go of the last free object past the first `keep`, if any: a pool that a burst made
+    /// bigger than its usual size shrinks back one object a call. True when one went.
+    bool releaseFreeBeyond(size_t keep) {
+        for (size_t i = objects_.size(); i > keep; --i) {
+            T* object = objects_[i - 1];
+            if (isFree(object->state)) {
+                objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                if (container_) {
+                    container_->removeChild(object, true);
+                }
+                object->release();
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Teardown: every object leaves its container and is let go, then the container leaves the

@@ -121,12 +121,14 @@ void FightScene::update(float dt) {
     if (gameTickCounter < 12) {
         return;
     }
+    releaseRetiredUnits();    // the units that finished in the last frame's animations
     doGuideFSM();             // 1
     regenerateHero();         // 2
     checkFightFailureLayer(); // 3
     checkBonusLayer();        // 4
     checkMessageLayer();
     checkChangeEquipLayer();
+    checkFuHuoLayer();
     hero->update(dt); // 5
     updateEnemy(dt);  // 6
     updateFriend(dt);
@@ -450,8 +452,12 @@ FightScene::~FightScene() {
     // and survive the app being killed afterwards.
     SplashScene::savingHeroKeys();
     NetworkHelper::postGameData();
-    for (std::vector<Enemy*>* units : {&enemies, &friends}) {
+    releaseGateShakes();
+    releaseCombatActions();
+    for (std::vector<Enemy*>* units : {&enemies, &friends, &retiredUnits_}) {
         for (Enemy* unit : *units) {
+            std::replace(GuideData.guideUnits.begin(), GuideData.guideUnits.end(), unit,
+                         static_cast<Enemy*>(nullptr));
             unit->release();
         }
         units->clear();

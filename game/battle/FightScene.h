@@ -23,6 +23,8 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/CooldownSweep.h"
 #include "game/battle/EffectPool.h"
+#include "game/battle/units/Enemy.h"
+#include "game/battle/units/FrameEvents.h"
 #include "game/battle/units/Hero.h"
 
 #include <string>
@@ -40,6 +42,8 @@ class Sprite;
 class SpriteBatchNode;
 class TMXTiledMap;
 struct Touch;
+class ProgressTimer;
+class Sequence;
 namespace ui {
 class LoadingBar;
 class TextBMFont;
@@ -48,9 +52,8 @@ class TextBMFont;
 
 class BaseButton;
 class ControlLayer;
-class Enemy;
 
-class FightScene : public eng::Layer, public HeroBattle {
+class FightScene : public eng::Layer, public HeroBattle, public EnemyBattle {
 public:
     static constexpr int kLayerTag = 198800101;
     static constexpr int kTipsTag = 19880102;
@@ -58,6 +61,7 @@ public:
     static constexpr int kControlLayerTag = 19880103;
     static constexpr int kControlLayerZ = 2;
     static constexpr int kChangeEquipZ = 99999;
+    static constexpr int kFuHuoZ = 99998;
     static constexpr int kMaxLevel = 8; // tasks per scene, as the analytics level counts them
     static constexpr int kLastLevel = 48;
 
@@ -190,8 +194,6 @@ public:
     /// The counters of the HUD, from the progress values.
     void showHeroJinbi();
     void showHeroXueping();
-    void initBossWarning();
-    void removeBossWarning();
 
     // Dialogue (FightSceneTalk.cpp) ----------------------------------------------------
 
@@ -219,6 +221,10 @@ public:
     void initXiaoShou();
     /// The hand pointer on a widget, or hidden for null.
     void showXiaoShou(eng::Node* target);
+    /// A tutorial forgets a practice enemy that has died.
+    void checkGuideEnemyWhenDeath(Enemy* unit);
+    /// A troop of the first tutorial has marched in.
+    void guideFriendMoveCB(Enemy* unit);
 
     // Pools (FightScenePools.cpp) ------------------------------------------------------
 
@@ -255,13 +261,56 @@ public:
 
     void updateEnemy(float dt);
     void updateFriend(float dt);
+    /// A unit of a known kind with its events routed to this battle's handlers of its side;
+    /// the caller enlists it. Null for a kind without a record.
+    Enemy* createUnit(int npcType, bool isFriend, int level);
+    /// Puts a made unit on the field at `at`, standing, and on the list of its side.
+    void enlistUnit(Enemy* unit, eng::Vec2 at);
+    /// A unit's death has played out: it leaves its list at once and is counted, and the next
+    /// wave comes if the field is empty; the node itself goes at the start of the next frame,
+    /// never inside the animation callback that reported the death.
+    void npcDeathFinish(Enemy* unit);
+    /// Takes a unit off its list now and off the battle layer at the start of the next frame.
+    void retireUnit(Enemy* unit);
+    /// The units retired since the last frame leave the battle layer and are let go.
+    void releaseRetiredUnits();
+    // What the units ask of the battle.
+    bool isActiveFight() const override;
+    bool isFightHeld(bool withTalk) const override;
+    int fightMode() const override { return gameMode; }
+    int fightGuideState() const override { return guideState; }
+    int fightGuideStep() const override { return guideStep; }
+    void guideEnemyArrived() override;
+    bool isAttackControlEnabled() const override;
+    const std::vector<Enemy*>& unitsOfSide(bool friendSide) const override {
+        return friendSide ? friends : enemies;
+    }
 
     // Combat (units/FightSceneCombat.cpp) ----------------------------------------------
 
+    /// The hero walks into reach of an enemy: it strikes without the attack button.
     void checkAutoAttack();
+    /// Ends the hit pause: a slowed enemy a frame after its blow, the hero a few frames on.
     void resumeEnemyBeatenSlow();
-    /// The hits of the hero's frame events (sword, skills, guns, cannon).
-    void heroCombatEvent(HeroFrameEvent event);
+    /// kind 0 the attack of sword step `step`, 1..3 the skills: whether the hero reaches e.
+    bool heroCanHitEnemy(Enemy* e, int kind, int step);
+    /// A blow of the hero's (HitType) on e: the hp left; a kill leaves a drop and experience.
+    int heroHitEnemy(Enemy* e, int hitType);
+    /// The enemy nearest the hero, skipping the dead and, when onlyAhead, those behind it.
+    Enemy* getEnemyZuiJin(bool skipDead, bool onlyAhead);
+    bool npcCanHitTarget(Enemy* a, Enemy* b, int flag);
+    void npcHitTarget(Enemy* attacker, Enemy* target, int hitType);
+    bool enemyCanHitHero(Enemy* unit, int mode, int step);
+    void enemyHitHero(Enemy* unit, int hitType);
+    /// The first troop in reach of the unit takes its blow.
+    void enemyFindAndHitFriend(Enemy* unit);
+    /// What Hero::hitByEnemy reported: a fall, a bottle spent, or the hp left.
+    void showHitResult(int result);
+    void showShouShang();
+    /// The final kill's slow motion.
+    void setEverythingLow();
+    /// The sword, skill and gun events of the hero's body.
+    void heroCombatEvent(FrameEvent event);
     /// A movement of the hero's body begins (a movement named "skill2" hits as it starts).
     void heroMovementStart(const std::string& movement);
 
@@ -275,6 +324,12 @@ public:
     void resumeBullet();
     void pauseBulletParticle();
     void resumeBulletParticle();
+    /// One bullet of `kind` fired by a unit or the hero; target and start only for kind 11.
+    void createBullet(int kind, eng::Node* source, eng::Vec2 target = {}, eng::Vec2 start = {});
+    /// One rifle bullet of the hero's.
+    void addHeroBullet(float dt);
+    /// The hero's third skill crossing the field from x.
+    void playHeroSkill3(int type, float x, float y);
 
     // Waves, troops and gates (units/FightSceneWaves.cpp) ------------------------------
 
@@ -283,18 +338,50 @@ public:
     void initAgent();
     void initChengMenWo();
     void initChengMenDi();
+    /// The wave `waveIndex`: mode 0 beside the hero (the first wave), mode 1 from beyond the
+    /// view's right edge, fading in. A kind without a record is left out and not counted.
+    void insertEnemyWave(int mode);
+    /// Where the k-th unit of a wave appears.
+    eng::Vec2 getPositionEnemy(int mode, Enemy* unit, int k);
+    void enemyInsertFinish(Enemy* unit);
+    /// The wave poll (every 5 s): the next wave once at most two enemies are left.
     void insertEnemyWaveCB(float dt);
-    void checkZhaoHuanParticle();
     /// A friendly unit of `kind` at the hero's position moved by (dx, dy); where it appears.
     eng::Vec2 insertFriend(int kind, float dx, float dy);
     /// The summon smoke at a point.
     void playZhaoHuanParticle(eng::Vec2 at);
-    /// The escort's agents back after a revive.
+    void checkZhaoHuanParticle();
+    /// An agent has reached the far end.
+    void agentShengLi(Enemy* agent);
+    /// The escort's missing agents back after a revive.
     void createAgentFuHuo();
+    void doHitChengMenWo(float damage);
+    void doHitChengMenDi(float damage);
+    void doHitChengMenWoCB(float dt);
+    void doHitChengMenDiCB(float dt);
+    /// A normal battle, not a treasure hunt, whose main task is of this kind.
+    bool isMainTask(int kind) const;
 
     // Drops (units/FightSceneDrops.cpp) ------------------------------------------------
 
     void checkDaoJu();
+    /// The drop a killed unit of the type leaves, and its ground sprite kind.
+    int getDiaoLuoTypeWhenNpcDead(int npcType);
+    int getSpriteFromDiaoLuoType(int kind);
+    void createDaoJu(int spriteType, float x, float y, int kind);
+    void heroExpUp(int exp);
+
+    // Boss warning and boss name banner (FightSceneBoss.cpp) ----------------------------
+
+    void initBossWarning();
+    /// The strike-zone marker of a boss skill at (x, y), sized by the boss's skill kind.
+    void playBossWarning(int localZ, float x, float y, Enemy* boss);
+    void stopBossWarning();
+    bool isBossWarning() const;
+    void removeBossWarning();
+    /// The boss's name and description in the HUD's hint bubble, fading out.
+    void showBossName(Enemy* boss);
+    void showBossNameCB(eng::Node* node, void* data);
 
     // Task rules (units/FightSceneTask.cpp) --------------------------------------------
 
@@ -313,6 +400,12 @@ public:
     void startTaskPass();
     /// The kill achievement; the kill counter is stored with it.
     void checkChengJiu_KILL();
+    /// The next floor of a treasure hunt, once the field is clear.
+    void checkXunBao();
+    /// The revive offer, unless the victory screen is up or an offer is already open.
+    void showFuHuo();
+    /// The revive offer's answer, once it has closed.
+    void checkFuHuoLayer();
     void showFightFail();
     void showXunBaoWave(int floor);
     /// The achievement of scenes cleared.
@@ -328,6 +421,13 @@ public:
     void onHeroAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
     /// Frame events of the hero's body: the hits, the combo's early release, the turn.
     void onHeroFrameEvent(eng::Bone* bone, int eventId, int frame, int currentFrame);
+    /// Frame events of an enemy's and of a troop's body (ids of its armature's data).
+    void onEnemyFrameEvent(Enemy* unit, int eventId);
+    void onFriendFrameEvent(Enemy* unit, int eventId);
+    /// Movements of units' bodies: the end of an attack, a flinch, a fall or a death.
+    void onEnemyAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
+    void onFriendAnimationEvent(eng::Armature* armature, eng::MovementEventType type,
+                                const std::string& name);
 
     // Data -----------------------------------------------------------------------------
 
@@ -451,6 +551,18 @@ public:
     EffectPool<BatchArmature> heroSkill3s;
     EffectPool<BatchArmature> successes;
 
+    // Gates' HP displays.
+    eng::Sprite* ownGateBarBack = nullptr;
+    eng::ProgressTimer* ownGateBar = nullptr;
+    eng::Sprite* enemyGateBarBack = nullptr;
+    eng::ProgressTimer* enemyGateBar = nullptr;
+
+    // Boss warning.
+    eng::ArmatureAnimation* bossWarningAnimation = nullptr;
+
+    // Tutorial: friendly units of the first tutorial still on the field.
+    int guideFriendCount = 0;
+
 protected:
     FightScene() = default;
     ~FightScene() override;
@@ -478,4 +590,36 @@ private:
     // Re-armed for every cooldown, so a skill or a troop makes no new action.
     eng::RefPtr<CooldownSweep> sweepRuns_[kCooldownSweeps];
     bool gameBuilt_ = false;
+    void initGateBar(eng::Sprite*& back, eng::ProgressTimer*& bar, eng::Vec2 backAt, eng::Vec2 barAt,
+                     const eng::Sprite* front);
+    void initGateShakes(int first, eng::Sprite* front, eng::Sprite* back, float firstMove);
+    void shakeGate(int first);
+    static void showGateBar(eng::Sprite* back, eng::ProgressTimer* bar, int percent);
+    static void hideGateBar(eng::Sprite* back, eng::ProgressTimer* bar);
+    void releaseGateShakes();
+    /// The frame event of a unit's id, or -1; one map per armature, made the first time.
+    int unitFrameEvent(const Enemy* unit, int eventId);
+    void swordStep(int step);
+    void skillHit(int skill, float boomRise);
+    void showCriticalSign();
+    void releaseCombatActions();
+    struct UnitEventMap {
+        const void* armatureData;
+        eng::FrameEventMap map;
+    };
+    std::vector<UnitEventMap> unitEventMaps_;
+    eng::Action* critSignAction_ = nullptr;
+    // The hero's body is held still by a sword blow (a blow on frame 0 holds it too).
+    bool heroHitPaused_ = false;
+    // Units taken off their lists that leave the battle layer at the start of the next frame.
+    std::vector<Enemy*> retiredUnits_;
+    // The gates' pictures (own front, own back, enemy front, enemy back) with their shakes,
+    // each made once and run again for every hit.
+    struct GateShake {
+        eng::Sprite* picture = nullptr;
+        eng::Sequence* shake = nullptr;
+        eng::Vec2 rest;
+    };
+    GateShake gateShakes_[4];
+    eng::Sequence* bossNameFade_ = nullptr;
 };

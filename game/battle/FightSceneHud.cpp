@@ -1,7 +1,6 @@
 // The battle HUD on the control layer (hero bar, counters, skill and troop buttons with their
-// cooldowns, the slash panel, the task texts, the move buttons) and the boss skill marker on
-// the battlefield. The HUD waits off-screen until the dialogue has gone, then slides in, and
-// the end of the slide starts the fight.
+// cooldowns, the slash panel, the task texts, the move buttons). The HUD waits off-screen
+// until the dialogue has gone, then slides in, and the end of the slide starts the fight.
 #include "game/battle/FightScene.h"
 
 #include "engine/anim/Armature.h"
@@ -466,13 +465,4 @@ void FightScene::showHeroJinbi() {
 
 void FightScene::showHeroXueping() {
     setLabel(bottleLabel, heroXueping);
-}
-
-void FightScene::initBossWarning() {}
-
-void FightScene::removeBossWarning() {
-    if (bossWarning) {
-        bossWarning->removeFromParent();
-        bossWarning = nullptr;
-    }
 }

@@ -3,12 +3,14 @@
 #include "game/battle/FightScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 #include "game/app/AppGlobals.h"
 #include "game/app/SplashScene.h"
 #include "game/battle/BonusLayer.h"
 #include "game/battle/ChangeEquip.h"
 #include "game/battle/FightFailureLayer.h"
+#include "game/battle/FuHuoLayer.h"
 #include "game/battle/MsgboxLayer.h"
 #include "game/battle/PauseLayer.h"
 #include "game/battle/TipsLayer.h"
@@ -214,5 +216,39 @@ void FightScene::checkPauseLayer() {
         gameResume();
     } else if (choice == 2) {
         toMapScene();
+    }
+}
+
+void FightScene::showFuHuo() {
+    // One offer at a time, and none once the task is won.
+    if (pBonusLayer || pFuHuoLayer) {
+        return;
+    }
+    FuHuoLayer* offer = FuHuoLayer::create();
+    if (!offer) {
+        // Without its layout there is nothing to ask: the fall stands.
+        ENG_LOG_ERROR("FightScene: the revive offer cannot be shown; the battle is lost");
+        reviveOfferCancel();
+        return;
+    }
+    pFuHuoLayer = offer;
+    if (ownScene_) {
+        ownScene_->addChild(offer, kFuHuoZ);
+    }
+}
+
+void FightScene::checkFuHuoLayer() {
+    if (!hasClosed(pFuHuoLayer)) {
+        return;
+    }
+    const int answer = fuHuoResult;
+    ENG_LOG_INFO("checkFuHuoLayer, answer=%d", answer);
+    fuHuoResult = FuHuoLayer::kNoAnswer;
+    pFuHuoLayer->removeFromParent();
+    pFuHuoLayer = nullptr;
+    if (answer == FuHuoLayer::kConfirm) {
+        reviveOfferConfirm();
+    } else {
+        reviveOfferCancel();
     }
 }

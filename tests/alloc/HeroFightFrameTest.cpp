@@ -39,7 +39,7 @@ protected:
 TEST_P(HeroFightFrame, AllocatesNothingOnceWarmedUp) {
     const int weaponInHand = GetParam();
     loadProgress({{"HEROJINBI", 1000000}, {"WEAPON3_JIHUO", 1}});
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3); // the hero alone: the units have a scenario of their own
     ASSERT_NE(b, nullptr);
     b->changeWeapon(weaponInHand);
     for (SkillRecord& s : SkillData) {

@@ -10,6 +10,7 @@
 #include "game/app/AppGlobals.h"
 #include "game/battle/FightScene.h"
 #include "game/data/ConfigLoader.h"
+#include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
 #include "game/platform/JavaCall.h"
 
@@ -94,6 +95,39 @@ FightScene* BattleTest::openFight(int s, int t, int maxFrames) {
         }
     }
     return b->battleState == 1 ? b : nullptr;
+}
+
+FightScene* BattleTest::openEmptyFight(int s, int t) {
+    FightScene* b = openFight(s, t);
+    if (b) {
+        emptyField();
+    }
+    return b;
+}
+
+void BattleTest::emptyField() {
+    FightScene* b = battle();
+    if (!b) {
+        return;
+    }
+    while (!b->enemies.empty()) {
+        b->retireUnit(b->enemies.back());
+    }
+    while (!b->friends.empty()) {
+        b->retireUnit(b->friends.back());
+    }
+    b->liveEnemyCount = 0;
+    b->waveIndex = TaskData[sceneid][taskid].WAVE;
+    harness.step();
+}
+
+Enemy* BattleTest::spawn(int npcType, bool isFriend, eng::Vec2 at) {
+    FightScene* b = battle();
+    Enemy* unit = b ? b->createUnit(npcType, isFriend, 1) : nullptr;
+    if (unit) {
+        b->enlistUnit(unit, at);
+    }
+    return unit;
 }
 
 FightScene* BattleTest::battle() {

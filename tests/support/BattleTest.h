@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class Enemy;
 class FightScene;
 
 /// Records the data points; everything else the shell offers does nothing.
@@ -55,6 +56,14 @@ protected:
     /// Opens the battle and confirms through its dialogue until the fight runs (battleState
     /// 1); null when it did not within maxFrames.
     FightScene* openFight(int s, int t, int maxFrames = 1200);
+    /// openFight, then emptyField: the hero alone on the field.
+    FightScene* openEmptyFight(int s, int t);
+    /// Takes every unit off the field through the battle's own retirement (released at the
+    /// next frame's start) and marks every wave as come, so that none arrives.
+    void emptyField();
+    /// A unit put on the field as a wave or a summon puts it (level 1, standing at `at`); null
+    /// without a running battle or for a kind without a record.
+    Enemy* spawn(int npcType, bool isFriend, eng::Vec2 at);
     /// The running battle, or null once another screen runs.
     static FightScene* battle();
     /// Steps until done() holds; false when it did not within maxFrames.

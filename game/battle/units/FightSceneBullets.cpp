@@ -96,3 +96,9 @@ void FightScene::resumeBulletParticle() {
         bulletParticles.at(i)->paused = false;
     }
 }
+
+void FightScene::createBullet(int, eng::Node*, eng::Vec2, eng::Vec2) {}
+
+void FightScene::addHeroBullet(float) {}
+
+void FightScene::playHeroSkill3(int, float, float) {}

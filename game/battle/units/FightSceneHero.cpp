@@ -61,7 +61,7 @@ void FightScene::initHero() {
     hero->bodyAnimation->setFrameEventCallFunc([this](eng::Bone* bone, int id, int frame, int current) {
         onHeroFrameEvent(bone, id, frame, current);
     });
-    heroEvents_ = eng::FrameEventMap(hero->bodySkeleton->getArmatureData(), kHeroFrameEventNames);
+    heroEvents_ = eng::FrameEventMap(hero->bodySkeleton->getArmatureData(), kFrameEventNames);
     // The first tutorial's hero walks in from beyond the left edge.
     const float x = gameMode == 0 && taskid == 0 ? kWalkInX : kHeroXShare * visibleSize.width;
     hero->setPosition(x, kHeroY);
@@ -200,17 +200,17 @@ void FightScene::onHeroFrameEvent(eng::Bone*, int eventId, int, int) {
     if (index < 0) {
         return;
     }
-    const auto event = static_cast<HeroFrameEvent>(index);
+    const auto event = static_cast<FrameEvent>(index);
     switch (event) {
-    case HeroFrameEvent::Next1:
-    case HeroFrameEvent::Next2:
-    case HeroFrameEvent::Next3:
-    case HeroFrameEvent::Next4:
-    case HeroFrameEvent::Next5:
+    case FrameEvent::Next1:
+    case FrameEvent::Next2:
+    case FrameEvent::Next3:
+    case FrameEvent::Next4:
+    case FrameEvent::Next5:
         // The next combo step may start before this one has played out.
         hero->lockState = false;
         break;
-    case HeroFrameEvent::Back1:
+    case FrameEvent::Back1:
         hero->setState(HeroState::WalkLeft);
         break;
     default:

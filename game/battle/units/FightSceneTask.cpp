@@ -319,3 +319,5 @@ void FightScene::showXunBaoWave(int floor) {
 }
 
 void FightScene::timerDoorCB(float) {}
+
+void FightScene::checkXunBao() {}

@@ -8,9 +8,6 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 
-#include <iterator>
-#include <string_view>
-
 namespace eng {
 class Armature;
 class ArmatureAnimation;
@@ -51,44 +48,6 @@ enum class AttackType : int {
     Skill2 = 10,
     Skill3 = 11,
 };
-
-/// The frame events of the hero's body, in the order of kHeroFrameEventNames.
-enum class HeroFrameEvent : int {
-    Dao1,
-    Dao2,
-    Dao3,
-    Dao4,
-    Dao5,
-    Dao6,
-    Dao7,
-    Skill1_1,
-    Skill1_2,
-    Skill1_3,
-    Skill2_1,
-    Skill2_2,
-    Skill2_3,
-    Skill3_1,
-    Skill3_2,
-    Skill3_3,
-    Back1,
-    Gun1_1,
-    Gun1_2,
-    Gun1_3,
-    Gun1_4,
-    Gun3_1,
-    Next1,
-    Next2,
-    Next3,
-    Next4,
-    Next5,
-    Count,
-};
-inline constexpr std::string_view kHeroFrameEventNames[] = {
-    "dao1",     "dao2",     "dao3",     "dao4",     "dao5",     "dao6",     "dao7",
-    "skill1_1", "skill1_2", "skill1_3", "skill2_1", "skill2_2", "skill2_3", "skill3_1",
-    "skill3_2", "skill3_3", "back_1",   "gun1_1",   "gun1_2",   "gun1_3",   "gun1_4",
-    "gun3_1",   "next1",    "next2",    "next3",    "next4",    "next5"};
-static_assert(std::size(kHeroFrameEventNames) == static_cast<size_t>(HeroFrameEvent::Count));
 
 /// What the hero needs to know of the battle that made it.
 class HeroBattle {

@@ -48,7 +48,7 @@ TEST_F(HeroBattleTest, TheHeroStandsOnTheFieldWithItsSize) {
 }
 
 TEST_F(HeroBattleTest, TheSwordStepEndsInStandOrWalkAsTheMoveControlSays) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(hero->setState(HeroState::Attack));
     EXPECT_EQ(movementsFor(60), (std::vector<std::string>{"attack_dao1", "stand"}));
@@ -63,7 +63,7 @@ TEST_F(HeroBattleTest, TheSwordStepEndsInStandOrWalkAsTheMoveControlSays) {
 }
 
 TEST_F(HeroBattleTest, TheNextEventFreesTheComboBeforeTheStepEnds) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(hero->setState(HeroState::Attack));
     ASSERT_TRUE(hero->lockState);
@@ -76,7 +76,7 @@ TEST_F(HeroBattleTest, TheNextEventFreesTheComboBeforeTheStepEnds) {
 }
 
 TEST_F(HeroBattleTest, TheComboLessonChainsTheFiveSteps) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     b->guideState = 13;
     b->guideStep = 1;
@@ -86,7 +86,7 @@ TEST_F(HeroBattleTest, TheComboLessonChainsTheFiveSteps) {
 }
 
 TEST_F(HeroBattleTest, WalkingLeftTurnsThenWalksLeft) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     hero->setPosition(1000, hero->getPositionY());
     harness.step(40);
@@ -99,7 +99,7 @@ TEST_F(HeroBattleTest, WalkingLeftTurnsThenWalksLeft) {
 }
 
 TEST_F(HeroBattleTest, AJumpAndABlowEndInStandOrWalk) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     struct Case {
         HeroState state;
@@ -126,7 +126,7 @@ TEST_F(HeroBattleTest, AJumpAndABlowEndInStandOrWalk) {
 }
 
 TEST_F(HeroBattleTest, TheFirstTutorialsSkillEndsStanding) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     b->gameMode = 0;
     b->moveKeyHeld = true;
@@ -136,7 +136,7 @@ TEST_F(HeroBattleTest, TheFirstTutorialsSkillEndsStanding) {
 }
 
 TEST_F(HeroBattleTest, ASkillLessonsShowStartsTheSkillWithoutAPause) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     b->guideState = 19;
     b->guideStep = 1;
@@ -149,7 +149,7 @@ TEST_F(HeroBattleTest, ASkillLessonsShowStartsTheSkillWithoutAPause) {
 }
 
 TEST_F(HeroBattleTest, SuitsChangeInBattleOnlyWhenUnlocked) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     heroUpSkin3_jihuo = 0;
     b->changeHeroUpSkin(2);
@@ -170,7 +170,7 @@ TEST_F(HeroBattleTest, SuitsChangeInBattleOnlyWhenUnlocked) {
 
 TEST_F(HeroBattleTest, TheRevivesConfirmPutsTheHeroAndTheGateBack) {
     loadProgress({{"HEROXUEPING", 0}});
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     ASSERT_EQ(hero->hitByEnemy(hero->hp + 10, 1), 0);
     hero->defeated = true;
@@ -191,7 +191,7 @@ TEST_F(HeroBattleTest, TheRevivesConfirmPutsTheHeroAndTheGateBack) {
 }
 
 TEST_F(HeroBattleTest, TheRevivesCancelFreezesTheBattle) {
-    FightScene* b = openFight(1, 3);
+    FightScene* b = openEmptyFight(1, 3);
     ASSERT_NE(b, nullptr);
     hero->defeated = true;
     b->reviveOfferCancel();

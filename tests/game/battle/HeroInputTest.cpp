@@ -36,7 +36,7 @@ class HeroInputTest : public BattleTest {
 protected:
     FightScene* fight(const Rows& rows = kAllUnlocked) {
         loadProgress(rows);
-        return openFight(1, 3);
+        return openEmptyFight(1, 3);
     }
     void press(int code) {
         harness.pressKey(code);
