@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "game/app/SplashScene.h"
+#include "game/battle/FightScene.h"
 #include "game/data/NetworkHelper.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -22,6 +23,7 @@ void AppDelegate::applicationDidEnterBackground() {
     // The director stops running frames by itself while in the background.
     eng::Services::audio().pauseAll();
     SplashScene::savingHeroData();
+    FightScene::enterBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -78,6 +78,8 @@ struct BattleGlobals {
     int xunbaoRound = 0;
     /// The choice made in the equipment popup.
     int msgResult2 = 0;
+    /// The focused item of the equipment popup, 1..7: four weapons, then three troops.
+    int witchButton2 = 1;
     /// The level number the analytics calls report.
     int uploadPointLevel = 0;
     /// Tags shells and their trails.
@@ -125,6 +127,7 @@ inline int& killBossCount = g_battle.killBossCount;
 inline int& killAgentCount = g_battle.killAgentCount;
 inline int& xunbaoRound = g_battle.xunbaoRound;
 inline int& msgResult2 = g_battle.msgResult2;
+inline int& witchButton2 = g_battle.witchButton2;
 inline int& uploadPointLevel = g_battle.uploadPointLevel;
 inline int& gameCounter = g_battle.gameCounter;
 inline int& agentLiveCount = g_battle.agentLiveCount;

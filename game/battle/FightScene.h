@@ -106,6 +106,13 @@ public:
     void checkChangeEquipLayer();
     void checkTipsLayer();
     void checkPauseLayer();
+    /// The pause popup over the battle, which freezes it; at most one.
+    void openPauseLayer();
+    /// The application has gone to the background (on the desktop: minimised): a running fight
+    /// waits under the pause popup, so it never goes on unseen.
+    static void enterBackground();
+    /// The fight runs and nothing but the player holds it: no popup, no skill show, no lesson.
+    bool isFightUnheld() const;
 
     // Battlefield and camera (FightSceneCamera.cpp) ------------------------------------
 

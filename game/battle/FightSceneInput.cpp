@@ -13,7 +13,6 @@
 #include "engine/render/ProgressTimer.h"
 #include "game/battle/ChangeEquip.h"
 #include "game/battle/MsgboxLayer.h"
-#include "game/battle/PauseLayer.h"
 #include "game/battle/units/Hero.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
@@ -27,7 +26,6 @@ constexpr const char* kLeftTapTimer = "isXiangZuoClicked";
 constexpr const char* kRightTapTimer = "isXiangYouClicked";
 constexpr const char* kHeroFireTimer = "addHeroBullet";
 constexpr int kMsgboxZ = 99999;
-constexpr int kPauseZ = 77777;
 
 constexpr int kUnlockGold = 10000;
 constexpr int kSkillGrantBottles = 10;
@@ -392,15 +390,7 @@ void FightScene::onButtonTouch(eng::Ref* sender, eng::ui::TouchEventType type) {
             guideStep = 2;
         }
     } else if (tag == kTagPause) {
-        if (!pPauseLayer) {
-            if (PauseLayer* pause = PauseLayer::create()) {
-                pPauseLayer = pause;
-                if (parentScene) {
-                    parentScene->addChild(pause, kPauseZ);
-                }
-                gamePause();
-            }
-        }
+        openPauseLayer();
     } else if (tag == kTagWeapon) {
         if (weaponButtons[1] && weaponButtons[1]->isVisible()) {
             showChangeWeapon(false);
@@ -526,4 +516,30 @@ void FightScene::touchUnLock() {
     setTouchable(pauseButton, false);
 }
 
-void FightScene::showChangeEquip() {}
+void FightScene::showChangeEquip() {
+    // Only over the running fight of a normal battle: not over another popup, the dialogue or a
+    // result screen, whose own answer would otherwise resume a battle this popup froze.
+    if (gameMode != 1 || pMsgboxLayer || !pChangeEquip || pChangeEquip->isVisible()) {
+        return;
+    }
+    if (battleState != 1 || pPauseLayer || pBonusLayer || pFightFailureLayer || pFuHuoLayer) {
+        return;
+    }
+    ENG_LOG_INFO("gameMode%d", gameMode);
+    gamePause();
+    ChangeEquip* popup = pChangeEquip;
+    popup->guideMode = ChangeEquip::kGuideNone;
+    msgResult2 = 0;
+    msgType = 0;
+    if (guideState == 27 && guideStep == 1) {
+        popup->guideMode = ChangeEquip::kGuideWeapon;
+    } else if (guideState == 29 && guideStep == 1) {
+        popup->guideMode = ChangeEquip::kGuideTroop;
+    }
+    popup->hideGuide();
+    popup->checkGuide();
+    popup->setVisible(true);
+    popup->guideHintShown = false;
+    popup->showAlreadyEquiped(weapon);
+    popup->pauseProgressTimer();
+}

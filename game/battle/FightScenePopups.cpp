@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kPauseZ = 77777;
+
 /// The tutorial steps that keep the battle frozen when a popup closes.
 bool tutorialHoldsBattle(const FightScene& battle) {
     return (battle.guideState == 27 || battle.guideState == 29) && battle.guideStep == 1;
@@ -251,4 +253,41 @@ void FightScene::checkFuHuoLayer() {
     } else {
         reviveOfferCancel();
     }
+}
+
+void FightScene::openPauseLayer() {
+    // At most one: a second touch or minimise while one is open does nothing.
+    if (pPauseLayer) {
+        return;
+    }
+    PauseLayer* pause = PauseLayer::create();
+    if (!pause) {
+        return;
+    }
+    pPauseLayer = pause;
+    if (parentScene) {
+        parentScene->addChild(pause, kPauseZ);
+    }
+    gamePause();
+}
+
+void FightScene::enterBackground() {
+    FightScene* running = pFightScene;
+    if (running && running->isFightUnheld()) {
+        ENG_LOG_INFO("FightScene: gone to the background, the pause popup holds the fight");
+        running->openPauseLayer();
+    }
+}
+
+bool FightScene::isFightUnheld() const {
+    // Anything else that froze the battle (a popup, the skill show, a lesson) resumes it by
+    // itself; a pause popup over it would resume it a second time. The first tutorial keeps its
+    // own input lock, which a resume would undo, and its enemies never strike.
+    if (!gameBuilt_ || battleState != 1 || gameMode != 1 || !hero || hero->paused) {
+        return false;
+    }
+    if (pPauseLayer || pMsgboxLayer || pBonusLayer || pFightFailureLayer || pFuHuoLayer) {
+        return false;
+    }
+    return !(pChangeEquip && pChangeEquip->isVisible());
 }
