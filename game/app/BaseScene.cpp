@@ -13,10 +13,11 @@
 #include "game/app/FocusFrame.h"
 #include "game/app/MapScene.h"
 #include "game/app/SplashScene.h"
-#include "game/app/StandInBarracks.h"
 #include "game/app/StandInPage.h"
 #include "game/app/XunbaoInfoLayer.h"
+#include "game/barracks/BingYingScene.h"
 #include "game/barracks/ButtonAni.h"
+#include "game/barracks/HeroLayer.h"
 #include "game/battle/FightScene.h"
 #include "game/data/DataManager.h"
 #include "game/data/MusicPlay.h"
@@ -417,9 +418,16 @@ void BaseScene::toFightScene() {
 }
 
 void BaseScene::toBingyingScene() {
+    // Both are built before the hub goes: barracks that cannot be built leave the map as it is.
+    eng::Scene* hero = HeroLayer::scene();
+    eng::Scene* bar = hero ? BingYingScene::getInstace() : nullptr;
+    if (!bar) {
+        ENG_LOG_ERROR("the barracks cannot be built; the map stays");
+        return;
+    }
     hideTopLayer();
-    eng::Director::getInstance()->replaceScene(StandInPage::scene("兵营 · 英雄", "HeroLayer"));
-    StandInBarracks::showTopLayer();
+    eng::Director::getInstance()->replaceScene(hero);
+    eng::Director::getInstance()->setTopLayer(bar);
 }
 
 void BaseScene::toMainmenuScene() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineReset.h"
 #include "game/app/AppGlobals.h"
+#include "game/barracks/BarracksGlobals.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/data/CloudGlobals.h"
 #include "game/data/DataGlobals.h"
@@ -17,4 +18,5 @@ void resetProcess() {
     resetBattleGlobals();
     resetPlatformGlobals();
     resetRewardsGlobals();
+    resetBarracksGlobals();
 }

@@ -115,16 +115,16 @@ bool isSkill(HeroState s) {
     return s == HeroState::Skill1 || s == HeroState::Skill2 || s == HeroState::Skill3;
 }
 
-/// The walk loop of the weapon in hand: the cannon is carried on a walk of its own.
-const char* walkMovement() {
-    return weapon == 3 ? "walkpao" : "walk1";
+/// The walk loop of a weapon: the cannon is carried on a walk of its own.
+const char* walkMovement(int weaponInHand) {
+    return weaponInHand == 3 ? "walkpao" : "walk1";
 }
 
 } // namespace
 
 Hero* Hero::create(const HeroBattle* battle) {
     auto* h = new Hero();
-    if (!h->init(battle)) {
+    if (!h->init(battle, false)) {
         h->release();
         return nullptr;
     }
@@ -132,11 +132,22 @@ Hero* Hero::create(const HeroBattle* battle) {
     return h;
 }
 
-bool Hero::init(const HeroBattle* battle) {
+Hero* Hero::createDisplay() {
+    auto* h = new Hero();
+    if (!h->init(nullptr, true)) {
+        h->release();
+        return nullptr;
+    }
+    h->autorelease();
+    return h;
+}
+
+bool Hero::init(const HeroBattle* battle, bool display) {
     if (!eng::Node::init()) {
         return false;
     }
     battle_ = battle;
+    display_ = display;
 
     bodySkeleton = eng::Armature::create(kBodyArmature);
     bodySkeleton->setScale(kBodyScale);
@@ -171,6 +182,9 @@ bool Hero::init(const HeroBattle* battle) {
     bodyWidth = bodySkeleton->getContentSize().width * std::fabs(bodySkeleton->getScaleX());
     bodyHeight = bodySkeleton->getContentSize().height * std::fabs(bodySkeleton->getScaleY());
 
+    if (display_) {
+        return true; // a figure neither moves along a field nor takes blows
+    }
     lunge_ = BatchFlight::create({});
     lunge_->retain();
     jump_ = BatchFlight::create({});
@@ -271,13 +285,14 @@ bool Hero::setState(HeroState next) {
         break;
     case HeroState::Walk:
         // Walking left starts with the turn ("back"), whose event switches to WalkLeft.
-        playBody(direction.x > 0 || previous == HeroState::JumpLeft ? walkMovement() : "back", speedFactor);
+        playBody(direction.x > 0 || previous == HeroState::JumpLeft ? walkMovement(weaponInHand()) : "back",
+                 speedFactor);
         lockState = false;
         inSkill = false;
         break;
     case HeroState::WalkLeft:
         faceLeft();
-        playBody(walkMovement(), speedFactor);
+        playBody(walkMovement(weaponInHand()), speedFactor);
         lockState = false;
         inSkill = false;
         break;
@@ -293,9 +308,11 @@ bool Hero::setState(HeroState next) {
         doJumpAction(next);
         break;
     case HeroState::Attack:
-        bao = 0;
+        if (!display_) {
+            bao = 0;
+        }
         faceRight();
-        switch (weapon) {
+        switch (weaponInHand()) {
         case 1:
             playAttack(AttackType::Gun1);
             break;
@@ -308,7 +325,7 @@ bool Hero::setState(HeroState next) {
         default: {
             // The combo runs 1 to 5 and round again.
             const int step = comboStep >= 1 && comboStep <= 4 ? comboStep + 1 : 1;
-            if (canPlayBigAttack()) {
+            if (!display_ && canPlayBigAttack()) {
                 bao = 1;
             }
             playAttack(static_cast<AttackType>(step));
@@ -356,7 +373,7 @@ void Hero::playAttack(AttackType type) {
     // A slow device plays the sword faster, but only half as much faster as everything else.
     const float speed = look.sword ? ((androidVersionLow - 1) * 0.5f + 1) * speedFactor : speedFactor;
     playBody(look.movement, speed);
-    if (type == AttackType::Dao3) {
+    if (type == AttackType::Dao3 && !display_) {
         runMove(lunge_, kLungeTime, std::min(kLunge, fieldWidth - marginX - getPositionX()));
     }
     if (type == AttackType::Skill1 || type == AttackType::Skill2 || type == AttackType::Skill3) {
@@ -365,6 +382,9 @@ void Hero::playAttack(AttackType type) {
 }
 
 void Hero::doJumpAction(HeroState jump) {
+    if (display_) {
+        return;
+    }
     const float x = getPositionX();
     float dx = 0;
     if (jump == HeroState::JumpRight) {
@@ -374,6 +394,10 @@ void Hero::doJumpAction(HeroState jump) {
         dx = x > marginX + kJump ? -kJump : marginX - x;
     }
     runMove(jump_, kJumpTime / speedFactor, dx);
+}
+
+int Hero::weaponInHand() const {
+    return display_ ? displayWeapon_ : weapon;
 }
 
 void Hero::runMove(BatchFlight* move, float duration, float dx) {
@@ -568,6 +592,9 @@ void Hero::changeSkin(int skinState) {
         bone->changeDisplayWithIndex(-1, false);
         bone->addDisplay(frame, r.display);
         bone->changeDisplayWithIndex(r.display, false);
+    }
+    if (skinState < kWeaponSkinStates) {
+        displayWeapon_ = skinState;
     }
 }
 

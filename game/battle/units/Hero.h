@@ -64,10 +64,16 @@ public:
     /// Result of the damage operations when a blood bottle saved the hero (the caller spends it).
     static constexpr int kPotionSaved = -10;
     static constexpr int kSkinStates = 12;
+    static constexpr int kWeaponSkinStates = 4; // 0..3: the weapon in hand
     static constexpr int kSuitParticles = 4;
 
     /// A hero with the progress store's totals. battle may be null (no move control is held).
     static Hero* create(const HeroBattle* battle = nullptr);
+    /// The figure the barracks' screens show: it dresses, stands and plays its attacks and skills
+    /// with their sounds, and nothing else. It stays where it is put, never rolls a critical hit
+    /// and never reads or writes the battle's values (its weapon is the one it was dressed in).
+    static Hero* createDisplay();
+    bool isDisplay() const { return display_; }
 
     /// One frame: the draw order, the walk along the field, the combo's clock.
     void update(float dt) override;
@@ -165,7 +171,7 @@ protected:
     Hero() = default;
     ~Hero() override;
     using eng::Node::init; // the battle's init below does not hide the node's
-    bool init(const HeroBattle* battle);
+    bool init(const HeroBattle* battle, bool display);
 
 private:
     static constexpr int kHpLabels = 8;
@@ -176,8 +182,12 @@ private:
     void playBody(const char* movement, float speed);
     /// Runs a re-armed move of the hero (the lunge or a jump) without making a new action.
     void runMove(BatchFlight* move, float duration, float dx);
+    /// The weapon whose attack and walk the hero plays: the battle's, or the display's own.
+    int weaponInHand() const;
 
     const HeroBattle* battle_ = nullptr;
+    bool display_ = false;
+    int displayWeapon_ = 0;
     BatchFlight* lunge_ = nullptr;
     BatchFlight* jump_ = nullptr;
     // The "-n" labels: a ring, so a burst of hits reuses them instead of making new ones.

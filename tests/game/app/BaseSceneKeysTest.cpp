@@ -4,8 +4,9 @@
 #include "HubTest.h"
 
 #include "game/app/SplashScene.h"
-#include "game/app/StandInBarracks.h"
 #include "game/app/StandInPage.h"
+#include "game/barracks/BingYingScene.h"
+#include "game/barracks/HeroLayer.h"
 
 #include <vector>
 
@@ -35,8 +36,7 @@ protected:
     static std::string where() {
         std::string prefix;
         eng::Node* top = eng::Director::getInstance()->getTopLayer();
-        if (top && !top->getChildren().empty() &&
-            dynamic_cast<StandInBarracks*>(top->getChildren().front())) {
+        if (top && !top->getChildren().empty() && dynamic_cast<BingYingScene*>(top->getChildren().front())) {
             prefix = "barracks over ";
         }
         const std::string battle = battleOpened();
@@ -46,6 +46,9 @@ protected:
         eng::Node* s = screen();
         if (auto* page = dynamic_cast<StandInPage*>(s)) {
             return prefix + page->screenName();
+        }
+        if (dynamic_cast<HeroLayer*>(s)) {
+            return prefix + "HeroLayer";
         }
         if (dynamic_cast<MapScene*>(s)) {
             return prefix + "MapScene";

@@ -6,8 +6,8 @@
 
 #include "game/app/BottomScene.h"
 #include "game/app/SplashScene.h"
-#include "game/app/StandInBarracks.h"
-#include "game/app/StandInPage.h"
+#include "game/barracks/BingYingScene.h"
+#include "game/barracks/HeroLayer.h"
 #include "game/rewards/FanPaiLayer.h"
 #include "game/rewards/FreeBoxLayer.h"
 #include "game/rewards/RewardsGlobals.h"
@@ -22,8 +22,7 @@ class HubLifetimesTest : public HubTest {
 protected:
     static bool barracksOnTop() {
         eng::Node* top = eng::Director::getInstance()->getTopLayer();
-        return top && !top->getChildren().empty() &&
-               dynamic_cast<StandInBarracks*>(top->getChildren().front());
+        return top && !top->getChildren().empty() && dynamic_cast<BingYingScene*>(top->getChildren().front());
     }
 };
 
@@ -48,7 +47,7 @@ TEST_F(HubLifetimesTest, TheHubOutlivesPageSwitchesAndTheBackgroundAlsoTheBarrac
     EXPECT_EQ(pBaseScene, nullptr);
     EXPECT_TRUE(barracksOnTop()) << "the barracks' bar takes the hub's place";
     EXPECT_EQ(pBottomScene, background) << "the background stays for the barracks";
-    EXPECT_EQ(dynamic_cast<StandInPage*>(screen())->screenName(), "HeroLayer");
+    EXPECT_NE(dynamic_cast<HeroLayer*>(screen()), nullptr);
 }
 
 TEST_F(HubLifetimesTest, BackInTheBarracksReturnsToAFreshHubWhereTheMapWasLeft) {

@@ -7,6 +7,8 @@
 #include "engine/core/FrameTasks.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/barracks/BarracksGlobals.h"
+#include "game/barracks/BingYingScene.h"
 #include "game/rewards/RewardsGlobals.h"
 
 #include <functional>
@@ -40,6 +42,8 @@ TEST_F(ProcessResetTest, LeavesNothingOfARunBehindInAnySubsystem) {
     renwu_win[1] = 1;
     androidVersionLow = 1.45f;
     canPlaySound = 0;
+    BingYingScene::getInstace(); // a tab bar never installed
+    ASSERT_NE(pBingYingScene, nullptr);
 
     resetProcess();
 
@@ -61,6 +65,7 @@ TEST_F(ProcessResetTest, LeavesNothingOfARunBehindInAnySubsystem) {
         {"cloud", [] { return loginUid == 0 && baseUrl.empty() && loginResult == 0; }},
         {"navigation",
          [] { return flashScene == -1 && currentLevel == -1 && !heroDataLoaded && baseSceneFocusType == 0; }},
+        {"barracks", [] { return pBingYingScene == nullptr; }},
         {"rewards", [] { return chou == 0 && jiang == 0 && !pFreeBoxLayer && !pFanPaiLayer; }},
         {"battle",
          [] { return witchButton == 2 && weapon == 0 && inShuangBeiDaoJu == 1 && renwu_win[1] == 0; }},

@@ -1,0 +1,7 @@
+#include "game/barracks/BarracksGlobals.h"
+
+BarracksGlobals g_barracks;
+
+void resetBarracksGlobals() {
+    g_barracks = {};
+}

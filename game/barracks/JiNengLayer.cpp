@@ -1,0 +1,181 @@
+#include "game/barracks/JiNengLayer.h"
+
+#include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureAnimation.h"
+#include "engine/core/InitOrNull.h"
+#include "engine/core/Scene.h"
+#include "engine/fx/ParticleSystem.h"
+#include "game/battle/units/Hero.h"
+#include "game/data/DataGlobals.h"
+#include "game/data/DataManager.h"
+#include "game/data/MusicPlay.h"
+#include "game/platform/JavaCall.h"
+
+namespace {
+
+constexpr const char* kTitles[kSkillCount] = {"ui_by_jn_kdlw.png", "ui_by_jn_sqyj.png", "ui_by_jn_hpct.png"};
+constexpr int kUnlockBottles = 10;
+constexpr int kUnlockAchievement = 6;
+// Skills 1 to 3 unlock together; the last has no entry on this screen.
+constexpr int kLockedSkills = 3;
+constexpr int kDataPointUpgrade = 12;
+constexpr int kDataPointSkill = 5;
+constexpr const char* kDemonstration = "updateSkill";
+constexpr float kNextSkillSeconds = 1.85f;
+constexpr const char* kFlashArmature = "ani_zhanshi";
+constexpr const char* kFlashMovement = "zhanshi";
+constexpr const char* kFlashParticles = "armature/particle_zhanshi.plist";
+constexpr float kFlashLift = 6.0f;
+constexpr float kFlashSpeed = 0.8f;
+constexpr int kFlashZ = 8;
+constexpr int kFlashParticlesZ = 9;
+
+} // namespace
+
+JiNengLayer::JiNengLayer()
+    : UpgradeScreen({"publish/layer_jineng.json", kLayoutTag, kTab, kSkillCount, 600, 800,
+                     "ui_icon_zhandou_skill%d.png", false, true}) {}
+
+eng::Scene* JiNengLayer::scene() {
+    JiNengLayer* layer = create();
+    if (!layer) {
+        return nullptr;
+    }
+    eng::Scene* s = eng::Scene::create();
+    s->addChild(layer);
+    return s;
+}
+
+JiNengLayer* JiNengLayer::create() {
+    return eng::initOrNull(new JiNengLayer());
+}
+
+bool JiNengLayer::init() {
+    return initScreen(0);
+}
+
+void JiNengLayer::bindOwnWidgets() {
+    title_ = bind("img_biaoti");
+    heroLevel_ = bind("BitmapLabel_lv");
+    level_ = bind("Label_lv2");
+    attack_ = bind("Label_gj2");
+    intro_ = bind("Label_gg");
+    makeFlash();
+}
+
+void JiNengLayer::makeFlash() {
+    const eng::Vec2 at = anchorPosition(kFlashLift);
+    flash_ = eng::Armature::create(kFlashArmature);
+    if (flash_) {
+        flash_->setPosition(at);
+        flash_->setVisible(false);
+        flash_->getAnimation()->setMovementEventCallFunc(
+            [this](eng::Armature*, eng::MovementEventType type, const std::string&) {
+                if (type == eng::COMPLETE) {
+                    flash_->setVisible(false);
+                    if (flashParticles_) {
+                        flashParticles_->setVisible(false);
+                    }
+                }
+            });
+        addChild(flash_, kFlashZ);
+    }
+    flashParticles_ = eng::ParticleSystem::create(kFlashParticles);
+    if (flashParticles_) {
+        flashParticles_->setPosition(at);
+        flashParticles_->setVisible(false);
+        addChild(flashParticles_, kFlashParticlesZ);
+    }
+}
+
+int JiNengLayer::levelOf(int s) const {
+    return DataManager::getSkillLv(s);
+}
+
+int JiNengLayer::costOf(int s) const {
+    return DataManager::getSkillJinbiShengji(s);
+}
+
+int JiNengLayer::starsOf(int s) const {
+    return DataManager::getSkillStar(s);
+}
+
+bool JiNengLayer::isUnlocked(int s) const {
+    return DataManager::getSkillJihuo(s) != 0;
+}
+
+void JiNengLayer::raiseLevel(int s, int levels) {
+    DataManager::setSkillLv(s, levels);
+}
+
+void JiNengLayer::reportUpgrade(int s) {
+    JavaCall::uploadDataPointThree(kDataPointUpgrade, kDataPointSkill, s + 1);
+}
+
+void JiNengLayer::grantUnlock() {
+    for (int s = 1; s <= kLockedSkills; ++s) {
+        DataManager::setSkillJihuo(s);
+    }
+    DataManager::setChengJiu_Complete(kUnlockAchievement);
+    DataManager::addHeroXueping(kUnlockBottles);
+}
+
+void JiNengLayer::showEntry() {
+    const int s = selected_;
+    setPicture(title_, kTitles[s]);
+    setNumber(heroLevel_, DataManager::getHeroLv());
+    setNumber(level_, DataManager::getSkillLv(s));
+    setNumber(attack_, DataManager::getSkillAttack(s, 0));
+    setText(intro_, SkillData[s].INTRO);
+}
+
+void JiNengLayer::onEntrySelected() {
+    updateSkill(0);
+}
+
+void JiNengLayer::onTopLevel() {
+    updateSkill(0);
+}
+
+void JiNengLayer::updateSkill(float) {
+    MusicPlay::stopAllEffects();
+    unschedule(kDemonstration);
+    Hero* hero = displayHero();
+    if (!hero) {
+        return;
+    }
+    hero->inSkill = false; // a skill cut short by a new selection gives way to the next
+    hero->setState(HeroState::Stand);
+    switch (selected_) {
+    case 0:
+        hero->playSkill1();
+        break;
+    case 1:
+        hero->playSkill2();
+        break;
+    default:
+        hero->playSkill3();
+        break;
+    }
+}
+
+void JiNengLayer::onHeroMovementComplete(const std::string&) {
+    if (Hero* hero = displayHero()) {
+        hero->inSkill = false;
+        hero->lockState = false;
+        hero->skillReady = true;
+        hero->setState(HeroState::Stand);
+    }
+    scheduleOnce([this](float dt) { updateSkill(dt); }, kDemonstration, kNextSkillSeconds);
+}
+
+void JiNengLayer::celebrate() {
+    if (flash_) {
+        flash_->getAnimation()->setSpeedScale(kFlashSpeed);
+        flash_->getAnimation()->play(kFlashMovement);
+        flash_->setVisible(true);
+    }
+    if (flashParticles_) {
+        flashParticles_->setVisible(true);
+    }
+}
