@@ -31,6 +31,15 @@ eng::Node* runningScreen() {
     return scene->getChildren().empty() ? scene : scene->getChildren().front();
 }
 
+/// The top layer's own layer: the hub and the barracks' tab bar come wrapped in a scene.
+eng::Node* topScreen() {
+    eng::Node* top = eng::Director::getInstance()->getTopLayer();
+    if (dynamic_cast<eng::Scene*>(top) && !top->getChildren().empty()) {
+        return top->getChildren().front();
+    }
+    return top;
+}
+
 std::optional<json> frameSection() {
     return eng::Director::getInstance()->getTotalFrames();
 }
@@ -41,7 +50,7 @@ std::optional<json> sceneSection() {
 }
 
 std::optional<json> topLayerSection() {
-    const eng::Node* top = eng::Director::getInstance()->getTopLayer();
+    const eng::Node* top = topScreen();
     return top ? json(classNameOf(top)) : json();
 }
 
@@ -50,7 +59,7 @@ std::optional<json> topLayerSection() {
 // and of the top layer, in drawing order.
 std::optional<json> popupsSection() {
     json popups = json::array();
-    for (eng::Node* owner : {runningScreen(), eng::Director::getInstance()->getTopLayer()}) {
+    for (eng::Node* owner : {runningScreen(), topScreen()}) {
         if (!owner) {
             continue;
         }

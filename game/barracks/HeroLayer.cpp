@@ -100,7 +100,8 @@ void HeroLayer::update(float dt) {
 
 void HeroLayer::updateGuide() {
     if (!guideOverlay_ && UIGuideLayer::getUiGuideStage() == UIGUIDE_HERO_UPGRADE && upgradeButton()) {
-        const eng::Vec2 at = convertToNodeSpace(upgradeButton()->getWorldPosition()) + kGuideOffset;
+        // The button's place in its panel, moved by the panel's place on the screen.
+        const eng::Vec2 at = upgradeButton()->getPosition() + kGuideOffset;
         guideOverlay_ = UIGuideLayer::create(at, UIGUIDE_HERO_UPGRADE);
         if (guideOverlay_) {
             guideOverlay_->setClickedCallback([this] { doUpgrade(); });

@@ -76,6 +76,17 @@ TEST_F(StateWriterTest, NamesTheScreenItsTopLayerAndItsOpenPopups) {
     EXPECT_EQ(state.at("progress").at("GUANKASTAR572"), 0);
     EXPECT_EQ(state.at("hash").get<std::string>().size(), 16u);
 
+    // A top layer wrapped in a scene, as the hub and the barracks' tab bar are, is named by
+    // its layer, and the popups are that layer's.
+    eng::Scene* wrapped = eng::Scene::create();
+    eng::Layer* bar = StandInPage::create("兵营", "BingYingScene");
+    wrapped->addChild(bar);
+    bar->addChild(StandInPage::create("引导", "UIGuideLayer"));
+    eng::Director::getInstance()->setTopLayer(wrapped);
+    harness.step();
+    EXPECT_EQ(StateWriter::state().at("topLayer"), "StandInPage");
+    EXPECT_EQ(StateWriter::state().at("popups"), json::array({"StandInPage", "StandInPage"}));
+
     eng::Director::getInstance()->setTopLayer(nullptr);
     harness.step();
     EXPECT_TRUE(StateWriter::state().at("topLayer").is_null());

@@ -38,14 +38,18 @@ protected:
 
     void SetUp() override {
         HubTest::SetUp();
+        loadFigures();
+        scriptedHttp();
+        baseUrl = "http://cloud.test/";
+        DataManager::loginSuccess(42, "");
+    }
+    /// What the title loads for the hero figure and the flashes.
+    static void loadFigures() {
         ASSERT_TRUE(eng::SpriteFrameCache::instance().addSpriteFramesWithFile("publish/ui/ui_tiequan.plist"));
         for (const char* file : {"armature/ani_tiequan.ExportJson", "armature/skillstand_fx.ExportJson",
                                  "armature/ani_zhanshi.ExportJson"}) {
             ASSERT_TRUE(eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file)) << file;
         }
-        scriptedHttp();
-        baseUrl = "http://cloud.test/";
-        DataManager::loginSuccess(42, "");
     }
 
     /// Stores progress values and reads them as the loading screen does.

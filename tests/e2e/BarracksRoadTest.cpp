@@ -1,0 +1,139 @@
+// The real binary against the cloud test server, played with the remote alone: from the level
+// map into the barracks, the hero upgraded, the weapons unlocked, a skill upgraded, back to the
+// map. The store holds the new values and the service received each change as an upload.
+#include "game/data/GameData.h"
+#include "tests/support/TempDir.h"
+#include "tools/cloud_server/CloudServer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BarracksRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = temp_.path();
+        data_ = dir_ + "/data";
+        server_ = std::make_unique<CloudServer>(eng::makeMemoryStore());
+        ASSERT_GT(server_->start(0), 0);
+        json document;
+        to_json(document, GameData());
+        document["heroJinbi"] = 50000;
+        document["ui_state"] = 5;                 // the tutorials are behind the player
+        document["last_login_date"] = "20260105"; // and today's login reward taken
+        server_->putDocument("stonewake", 42, "user_info", document.dump());
+    }
+    void TearDown() override { server_->stop(); }
+
+    int run(const std::string& script) {
+        const std::string scriptPath = dir_ + "/script.txt";
+        std::ofstream(scriptPath) << script;
+        const std::string cmd =
+            std::string("SDL_AUDIODRIVER=dummy ") + STONEWAKE_BINARY +
+            " --headless --seed 7 --today 20260105 --frames 40000 --exit-at-end --login 42"
+            " --data-dir " +
+            data_ + " --cloud " + server_->baseUrl() + " --input " + scriptPath + " --state " + dir_ +
+            "/state.json >" + dir_ + "/out.txt 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::map<std::string, json> storeKeys() const {
+        const std::string cmd =
+            std::string(STONEWAKE_BINARY) + " --dump-store --data-dir " + data_ + " 2>/dev/null";
+        std::map<std::string, json> keys;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) {
+            return keys;
+        }
+        char line[4096];
+        while (fgets(line, sizeof line, pipe)) {
+            const json entry = json::parse(line);
+            keys[entry.at("key")] = entry.contains("int") ? entry.at("int") : entry.at("text");
+        }
+        pclose(pipe);
+        return keys;
+    }
+    std::vector<json> uploadedDocuments() const {
+        std::vector<json> documents;
+        for (const CloudServer::Received& r : server_->received()) {
+            if (r.method == "POST") {
+                documents.push_back(json::parse(json::parse(r.body).at("value").get<std::string>()));
+            }
+        }
+        return documents;
+    }
+
+    testing_support::TempDir temp_;
+    std::string dir_;
+    std::string data_;
+    std::unique_ptr<CloudServer> server_;
+};
+
+constexpr const char* kRoad = "wait btn_start 30000\n"
+                              "+5 key tap 164\n" // start: the map
+                              "wait btn_guan1_1 600\n"
+                              "+10 key tap 29\n" // down to the tasks
+                              "+5 key tap 29\n"  // the treasure hunt
+                              "+5 key tap 27\n"  // the barracks button
+                              "+5 key tap 164\n"
+                              "wait btn_sj 120\n"
+                              "+5 key tap 27\n"  // the gold button
+                              "+5 key tap 29\n"  // down into the hero screen: its upgrade
+                              "+5 key tap 164\n" // level 2 for 10000
+                              "+5 key tap 26\n"  // left: the tab column
+                              "+5 key tap 29\n"  // troops
+                              "+30 key tap 29\n" // weapons
+                              "+30 key tap 27\n" // the gold button
+                              "+5 key tap 29\n"  // down into the list: the sword
+                              "+5 key tap 29\n"  // the submachine gun, locked
+                              "+5 key tap 164\n" // its unlock: all weapons and 10000
+                              "+5 key tap 26\n"  // left: its upgrade button, shown now
+                              "+5 key tap 26\n"  // left: the tab column
+                              "+5 key tap 29\n"  // suits
+                              "+30 key tap 29\n" // skills
+                              "+30 key tap 27\n" // the gold button
+                              "+5 key tap 29\n"  // the first skill
+                              "+5 key tap 26\n"  // its upgrade button
+                              "+5 key tap 164\n" // level 2 for 8000
+                              "+5 key tap 6\n"   // back: the map
+                              "+40 key tap 26\n";
+
+TEST_F(BarracksRoadTest, TheRemoteUpgradesUnlocksAndUploadsThroughTheBarracksAndBack) {
+    ASSERT_EQ(run(kRoad), 0) << readFile(dir_ + "/out.txt");
+    std::map<std::string, json> keys = storeKeys();
+    EXPECT_EQ(keys["HEROLV"], 2);
+    EXPECT_EQ(keys["WEAPON2_JIHUO"], 1);
+    EXPECT_EQ(keys["WEAPON4_JIHUO"], 1);
+    EXPECT_EQ(keys["CHENGJIU_COMPLETE_3"], 1);
+    EXPECT_EQ(keys["SKILL1_LV"], 2);
+    EXPECT_EQ(keys["HEROJINBI"], 50000 - 10000 + 10000 - 8000);
+
+    const json state = json::parse(readFile(dir_ + "/state.json"), nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["scene"], "MapScene");
+    EXPECT_EQ(state["topLayer"], "BaseScene");
+
+    const std::vector<json> documents = uploadedDocuments();
+    ASSERT_EQ(documents.size(), 3u) << "the hero's upgrade, the unlock and the skill's upgrade";
+    EXPECT_EQ(documents[0]["heroLv"], 2);
+    EXPECT_EQ(documents[1]["weapon4_jihuo"], 1);
+    EXPECT_EQ(documents[2]["skill1_lv"], 2);
+    EXPECT_EQ(documents[2]["heroJinbi"], 42000);
+}
+
+} // namespace
