@@ -26,13 +26,7 @@ HeroLayer::HeroLayer()
           {"publish/layer_hero.json", kLayoutTag, BingYingScene::kHeroTab, 0, 0, 0, nullptr, false, true}) {}
 
 eng::Scene* HeroLayer::scene() {
-    HeroLayer* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    eng::Scene* s = eng::Scene::create();
-    s->addChild(layer);
-    return s;
+    return inScene(create());
 }
 
 HeroLayer* HeroLayer::create() {
@@ -45,7 +39,6 @@ bool HeroLayer::init() {
 }
 
 void HeroLayer::bindOwnWidgets() {
-    heroLevel_ = bind("BitmapLabel_lv");
     power_ = bind("BitmapLabel_zdl");
     attack_ = bind("Label_gj2");
     health_ = bind("Label_xl2");
@@ -85,7 +78,7 @@ void HeroLayer::onTopLevel() {
 }
 
 void HeroLayer::showEntry() {
-    setNumber(heroLevel_, DataManager::getHeroLv());
+    showHeader(nullptr, DataManager::getHeroLv(), 0, {});
     setNumber(power_, DataManager::getHeroPower() * kPowerScale);
     setNumber(attack_, DataManager::getHeroAttack(0));
     setNumber(health_, DataManager::getHeroHpMax(0));

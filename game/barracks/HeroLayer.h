@@ -42,7 +42,6 @@ protected:
 private:
     void updateGuide();
 
-    eng::ui::Widget* heroLevel_ = nullptr;
     eng::ui::Widget* power_ = nullptr;
     eng::ui::Widget* attack_ = nullptr;
     eng::ui::Widget* health_ = nullptr;

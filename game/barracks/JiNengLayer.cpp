@@ -37,13 +37,7 @@ JiNengLayer::JiNengLayer()
                      "ui_icon_zhandou_skill%d.png", false, true}) {}
 
 eng::Scene* JiNengLayer::scene() {
-    JiNengLayer* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    eng::Scene* s = eng::Scene::create();
-    s->addChild(layer);
-    return s;
+    return inScene(create());
 }
 
 JiNengLayer* JiNengLayer::create() {
@@ -55,11 +49,7 @@ bool JiNengLayer::init() {
 }
 
 void JiNengLayer::bindOwnWidgets() {
-    title_ = bind("img_biaoti");
-    heroLevel_ = bind("BitmapLabel_lv");
-    level_ = bind("Label_lv2");
     attack_ = bind("Label_gj2");
-    intro_ = bind("Label_gg");
     makeFlash();
 }
 
@@ -122,11 +112,8 @@ void JiNengLayer::grantUnlock() {
 
 void JiNengLayer::showEntry() {
     const int s = selected_;
-    setPicture(title_, kTitles[s]);
-    setNumber(heroLevel_, DataManager::getHeroLv());
-    setNumber(level_, DataManager::getSkillLv(s));
+    showHeader(kTitles[s], DataManager::getHeroLv(), DataManager::getSkillLv(s), SkillData[s].INTRO);
     setNumber(attack_, DataManager::getSkillAttack(s, 0));
-    setText(intro_, SkillData[s].INTRO);
 }
 
 void JiNengLayer::onEntrySelected() {

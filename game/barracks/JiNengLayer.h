@@ -45,11 +45,7 @@ private:
     void updateSkill(float dt);
     void makeFlash();
 
-    eng::ui::Widget* title_ = nullptr;
-    eng::ui::Widget* heroLevel_ = nullptr;
-    eng::ui::Widget* level_ = nullptr;
     eng::ui::Widget* attack_ = nullptr;
-    eng::ui::Widget* intro_ = nullptr;
     eng::Armature* flash_ = nullptr;
     eng::ParticleSystem* flashParticles_ = nullptr;
 };

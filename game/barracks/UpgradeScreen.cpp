@@ -5,6 +5,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
@@ -48,6 +49,15 @@ std::string numbered(const char* prefix, int n) {
 } // namespace
 
 UpgradeScreen::~UpgradeScreen() = default;
+
+eng::Scene* UpgradeScreen::inScene(UpgradeScreen* screen) {
+    if (!screen) {
+        return nullptr;
+    }
+    eng::Scene* s = eng::Scene::create();
+    s->addChild(screen);
+    return s;
+}
 
 bool UpgradeScreen::initScreen(int firstEntry) {
     eng::Layer::init();
@@ -108,7 +118,11 @@ void UpgradeScreen::bindShared() {
     if (shape_.entries > 0) {
         list_ = layout_.bind<eng::ui::ListView>("ListView_68");
         bind("Panel_Root");
+        title_ = bind("img_biaoti");
+        entryLevel_ = bind("Label_lv2");
+        intro_ = bind("Label_gg");
     }
+    level_ = bind("BitmapLabel_lv");
     upgradeButton_ = bindButton("btn_sj");
     maxButton_ = bindButton("btn_mj");
     costLabel_ = bind("BitmapLabel_sj");
@@ -253,6 +267,15 @@ void UpgradeScreen::showFrames() {
     for (int i = 0; i < shape_.entries; ++i) {
         entryFrames_[i].setVisible(focus_ == Focus::Entry && i == selected_);
     }
+}
+
+void UpgradeScreen::showHeader(const char* title, int level, int entryLevel, const std::string& intro) const {
+    if (title) {
+        setPicture(title_, title);
+    }
+    setNumber(level_, level);
+    setNumber(entryLevel_, entryLevel);
+    setText(intro_, intro);
 }
 
 void UpgradeScreen::setText(Widget* label, const std::string& text) const {

@@ -22,6 +22,7 @@ namespace eng {
 class Armature;
 class Event;
 class Node;
+class Scene;
 namespace ui {
 class ListView;
 } // namespace ui
@@ -79,6 +80,8 @@ protected:
     };
 
     explicit UpgradeScreen(const Shape& shape) : shape_(shape) {}
+    /// A scene holding a screen just made, or null when it could not be made.
+    static eng::Scene* inScene(UpgradeScreen* screen);
     /// Loads the layout, binds the shared widgets, makes the figure and starts the keys and the
     /// frame; `firstEntry` is selected. False when the layout cannot be read.
     bool initScreen(int firstEntry);
@@ -140,6 +143,9 @@ protected:
     void unlockFrom(int entry);
     void scrollListBy(float percent, float seconds);
     void scrollListTo(float percent, float seconds);
+    /// The header of a list screen's entry: its title picture (none: null), the level in
+    /// "BitmapLabel_lv", the entry's level in "Label_lv2" and its description.
+    void showHeader(const char* title, int level, int entryLevel, const std::string& intro) const;
     void setText(eng::ui::Widget* label, const std::string& text) const;
     void setNumber(eng::ui::Widget* label, int value) const;
     /// Loads a picture into an image or a button (its normal look); nothing for a missing widget.
@@ -181,6 +187,10 @@ private:
     eng::ui::Widget* stars_[kStars] = {};
     eng::ui::Widget* equipment_[3] = {};
     eng::ui::Widget* anchor_ = nullptr;
+    eng::ui::Widget* title_ = nullptr;
+    eng::ui::Widget* level_ = nullptr;
+    eng::ui::Widget* entryLevel_ = nullptr;
+    eng::ui::Widget* intro_ = nullptr;
     Hero* hero_ = nullptr;
     Focus focus_ = Focus::None;
 

@@ -34,13 +34,7 @@ WeaponLayer::WeaponLayer()
                      "ui_fight_wuqi%d.png", false, true}) {}
 
 eng::Scene* WeaponLayer::scene() {
-    WeaponLayer* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    eng::Scene* s = eng::Scene::create();
-    s->addChild(layer);
-    return s;
+    return inScene(create());
 }
 
 WeaponLayer* WeaponLayer::create() {
@@ -52,11 +46,7 @@ bool WeaponLayer::init() {
 }
 
 void WeaponLayer::bindOwnWidgets() {
-    title_ = bind("img_biaoti");
-    heroLevel_ = bind("BitmapLabel_lv");
-    level_ = bind("Label_lv2");
     attack_ = bind("Label_gj2");
-    intro_ = bind("Label_gg");
 }
 
 int WeaponLayer::levelOf(int w) const {
@@ -93,11 +83,8 @@ void WeaponLayer::grantUnlock() {
 
 void WeaponLayer::showEntry() {
     const int w = selected_;
-    setPicture(title_, kTitles[w]);
-    setNumber(heroLevel_, DataManager::getHeroLv());
-    setNumber(level_, DataManager::getWeaponLv(w));
+    showHeader(kTitles[w], DataManager::getHeroLv(), DataManager::getWeaponLv(w), WeaponData[w].INTRO);
     setNumber(attack_, DataManager::getWeaponAttack(w, 0));
-    setText(intro_, WeaponData[w].INTRO);
 }
 
 void WeaponLayer::onEntrySelected() {

@@ -38,9 +38,5 @@ private:
     /// The demonstration: the hero fires the selected weapon once.
     void updateSkill(float dt);
 
-    eng::ui::Widget* title_ = nullptr;
-    eng::ui::Widget* heroLevel_ = nullptr;
-    eng::ui::Widget* level_ = nullptr;
     eng::ui::Widget* attack_ = nullptr;
-    eng::ui::Widget* intro_ = nullptr;
 };

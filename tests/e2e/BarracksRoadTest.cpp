@@ -2,27 +2,19 @@
 // map into the barracks, the hero upgraded, the weapons unlocked, a skill upgraded, back to the
 // map. The store holds the new values and the service received each change as an upload.
 #include "game/data/GameData.h"
+#include "tests/e2e/GameProcess.h"
 #include "tests/support/TempDir.h"
 #include "tools/cloud_server/CloudServer.h"
 
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using json = nlohmann::json;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class BarracksRoadTest : public ::testing::Test {
 protected:
@@ -51,22 +43,6 @@ protected:
             "/state.json >" + dir_ + "/out.txt 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::map<std::string, json> storeKeys() const {
-        const std::string cmd =
-            std::string(STONEWAKE_BINARY) + " --dump-store --data-dir " + data_ + " 2>/dev/null";
-        std::map<std::string, json> keys;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) {
-            return keys;
-        }
-        char line[4096];
-        while (fgets(line, sizeof line, pipe)) {
-            const json entry = json::parse(line);
-            keys[entry.at("key")] = entry.contains("int") ? entry.at("int") : entry.at("text");
-        }
-        pclose(pipe);
-        return keys;
     }
     std::vector<json> uploadedDocuments() const {
         std::vector<json> documents;
@@ -114,8 +90,8 @@ constexpr const char* kRoad = "wait btn_start 30000\n"
                               "+40 key tap 26\n";
 
 TEST_F(BarracksRoadTest, TheRemoteUpgradesUnlocksAndUploadsThroughTheBarracksAndBack) {
-    ASSERT_EQ(run(kRoad), 0) << readFile(dir_ + "/out.txt");
-    std::map<std::string, json> keys = storeKeys();
+    ASSERT_EQ(run(kRoad), 0) << fileText(dir_ + "/out.txt");
+    std::map<std::string, json> keys = dumpStore(data_);
     EXPECT_EQ(keys["HEROLV"], 2);
     EXPECT_EQ(keys["WEAPON2_JIHUO"], 1);
     EXPECT_EQ(keys["WEAPON4_JIHUO"], 1);
@@ -123,7 +99,7 @@ TEST_F(BarracksRoadTest, TheRemoteUpgradesUnlocksAndUploadsThroughTheBarracksAnd
     EXPECT_EQ(keys["SKILL1_LV"], 2);
     EXPECT_EQ(keys["HEROJINBI"], 50000 - 10000 + 10000 - 8000);
 
-    const json state = json::parse(readFile(dir_ + "/state.json"), nullptr, false);
+    const json state = json::parse(fileText(dir_ + "/state.json"), nullptr, false);
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["scene"], "MapScene");
     EXPECT_EQ(state["topLayer"], "BaseScene");

@@ -105,3 +105,29 @@ int runCommand(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::map<std::string, nlohmann::json> dumpStore(const std::string& dataDir) {
+    const std::string cmd =
+        std::string(STONEWAKE_BINARY) + " --dump-store --data-dir " + dataDir + " 2>/dev/null";
+    std::map<std::string, nlohmann::json> keys;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) {
+        return keys;
+    }
+    char line[4096];
+    while (fgets(line, sizeof line, pipe)) {
+        const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.contains("key")) {
+            keys[entry.at("key")] = entry.contains("int") ? entry.at("int") : entry.at("text");
+        }
+    }
+    pclose(pipe);
+    return keys;
+}

@@ -2,6 +2,8 @@
 // file, and waits are on what it prints or on its end, each with a generous bound.
 #pragma once
 
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -37,3 +39,7 @@ private:
 
 /// Runs a shell command line to its end; its exit status.
 int runCommand(const std::string& command);
+/// The whole text of a file; empty when it cannot be read.
+std::string fileText(const std::string& path);
+/// Every key of a data dir's store with its value, as the binary's --dump-store prints them.
+std::map<std::string, nlohmann::json> dumpStore(const std::string& dataDir);
