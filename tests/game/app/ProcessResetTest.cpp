@@ -28,6 +28,8 @@ TEST_F(ProcessResetTest, LeavesNothingOfARunBehindInAnySubsystem) {
     runTitle();
     ASSERT_TRUE(stepToMenu());
     eng::FrameTasks::post([] {});
+    BingYingScene::getInstace(); // a tab bar never installed
+    ASSERT_NE(pBingYingScene, nullptr);
     eng::FileUtils::setAssetsRoot("/nowhere");
     eng::Random::seed(99);
     loginUid = 42;
@@ -42,8 +44,6 @@ TEST_F(ProcessResetTest, LeavesNothingOfARunBehindInAnySubsystem) {
     renwu_win[1] = 1;
     androidVersionLow = 1.45f;
     canPlaySound = 0;
-    BingYingScene::getInstace(); // a tab bar never installed
-    ASSERT_NE(pBingYingScene, nullptr);
 
     resetProcess();
 
