@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "game/barracks/BarracksGlobals.h"
 #include "game/barracks/BingYingScene.h"
+#include "game/data/ChengJiuType.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
 #include "game/platform/JavaCall.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kPowerScale = 100;
-constexpr int kTopLevelAchievement = 8;
 constexpr int kDataPointUpgrade = 12;
 constexpr int kDataPointHero = 1;
 constexpr eng::Vec2 kGuideOffset(120, 56);
@@ -74,7 +74,7 @@ void HeroLayer::reportUpgrade(int) {
 }
 
 void HeroLayer::onTopLevel() {
-    DataManager::setChengJiu_Complete(kTopLevelAchievement);
+    DataManager::setChengJiu_Complete(CHENGJIU_HEROLV);
 }
 
 void HeroLayer::showEntry() {

@@ -5,6 +5,7 @@
 #include "engine/core/InitOrNull.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
+#include "game/barracks/Grants.h"
 #include "game/battle/units/Hero.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr const char* kTitles[kSkillCount] = {"ui_by_jn_kdlw.png", "ui_by_jn_sqyj.png", "ui_by_jn_hpct.png"};
-constexpr int kUnlockBottles = 10;
-constexpr int kUnlockAchievement = 6;
-// Skills 1 to 3 unlock together; the last has no entry on this screen.
-constexpr int kLockedSkills = 3;
 constexpr int kDataPointUpgrade = 12;
 constexpr int kDataPointSkill = 5;
 constexpr const char* kDemonstration = "updateSkill";
@@ -103,11 +100,7 @@ void JiNengLayer::reportUpgrade(int s) {
 }
 
 void JiNengLayer::grantUnlock() {
-    for (int s = 1; s <= kLockedSkills; ++s) {
-        DataManager::setSkillJihuo(s);
-    }
-    DataManager::setChengJiu_Complete(kUnlockAchievement);
-    DataManager::addHeroXueping(kUnlockBottles);
+    grantSkillPack();
 }
 
 void JiNengLayer::showEntry() {

@@ -97,8 +97,7 @@ protected:
     virtual void raiseLevel(int entry, int levels) = 0;
     /// The analytics data point of an upgrade that was paid (and what else such an upgrade moves on).
     virtual void reportUpgrade(int entry) = 0;
-    /// Unlocks every locked entry and pays the unlock's grant and achievement, unlocks first, so
-    /// that a crash between the writes favours the player.
+    /// Unlocks every locked entry and pays the unlock's grant and achievement: the category's pack.
     virtual void grantUnlock() {}
     /// Writes the screen's own labels and pictures for the selected entry.
     virtual void showEntry() = 0;

@@ -3,6 +3,7 @@
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/core/InitOrNull.h"
 #include "engine/core/Scene.h"
+#include "game/barracks/Grants.h"
 #include "game/battle/units/Hero.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr const char* kTitles[kWeaponCount] = {"ui_by_wq_gtd.png", "ui_by_wq_mp40.png", "ui_by_wq_mnjtl.png",
                                                "ui_by_wq_hjdp.png"};
-constexpr int kUnlockGold = 10000;
-constexpr int kUnlockAchievement = 3;
 constexpr int kDataPointUpgrade = 12;
 constexpr int kDataPointWeapon = 3;
 // The attack a weapon's demonstration plays: its number + 5 (the sword's last step, the guns,
@@ -74,11 +73,7 @@ void WeaponLayer::reportUpgrade(int w) {
 }
 
 void WeaponLayer::grantUnlock() {
-    for (int w = 1; w < kWeaponCount; ++w) {
-        DataManager::setWeaponJihuo(w);
-    }
-    DataManager::setChengJiu_Complete(kUnlockAchievement);
-    DataManager::addHeroJinbi(kUnlockGold);
+    grantWeaponPack();
 }
 
 void WeaponLayer::showEntry() {
