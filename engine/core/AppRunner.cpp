@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunRecorder.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -42,8 +43,15 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
         script.setSinks(options.scriptSinks);
         scripted = true;
     }
-    director.setLifecycleHandlers([&app] { app.applicationDidEnterBackground(); },
-                                  [&app] { app.applicationWillEnterForeground(); });
+    director.setLifecycleHandlers(
+        [&app] {
+            RunRecorder::lifecycle(true);
+            app.applicationDidEnterBackground();
+        },
+        [&app] {
+            RunRecorder::lifecycle(false);
+            app.applicationWillEnterForeground();
+        });
     if (!app.applicationDidFinishLaunching()) {
         director.reset();
         return 1;
@@ -54,13 +62,28 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
     long frame = 0;
     double last = platform.seconds();
     double owed = 0.0;
+    bool driverDone = false;
     auto runOneFrame = [&]() -> bool {
-        if (scripted &&
-            script.beforeFrame(static_cast<unsigned long>(frame), director) == InputScript::Status::Failed) {
-            status = 3;
-            return false;
+        if (scripted) {
+            const InputScript::Status s = script.beforeFrame(static_cast<unsigned long>(frame), director);
+            if (s == InputScript::Status::Failed) {
+                status = 3;
+                return false;
+            }
+            if (s == InputScript::Status::Ended) {
+                return false; // the recording ended here: this frame never ran
+            }
+        }
+        if (options.beforeFrame && !driverDone) {
+            driverDone = !options.beforeFrame();
         }
         director.stepFrame();
+        if (options.afterFrame) {
+            if (const int after = options.afterFrame()) {
+                status = after;
+                return false;
+            }
+        }
         for (const auto& [at, path] : options.screenshots) {
             if (at == frame) {
                 director.buildDrawList(renderer);
@@ -76,15 +99,18 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
         if (options.frames >= 0 && frame >= options.frames) {
             return false;
         }
-        if (scripted && options.exitAtEnd && script.status() == InputScript::Status::Done) {
+        if (options.exitAtEnd && (scripted || options.beforeFrame) &&
+            (!scripted || script.status() == InputScript::Status::Done) &&
+            (!options.beforeFrame || driverDone)) {
             return false;
         }
         return !director.isEnding();
     };
 
     // A run that nothing drives and nothing stops plays in real time, also without a window;
-    // tests and tools give frames or a script and run as fast as the machine allows.
-    const bool paced = !platform.isHeadless() || (options.frames < 0 && !scripted);
+    // tests, tools and bots give frames, a script or a driver and run as fast as the machine
+    // allows.
+    const bool paced = !platform.isHeadless() || (options.frames < 0 && !scripted && !options.beforeFrame);
     bool going = true;
     while (going) {
         platform.pollEvents(director);
@@ -126,7 +152,10 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
         platform.present(renderer);
     }
     if (options.atEnd) {
-        options.atEnd();
+        const int end = options.atEnd();
+        if (status == 0) {
+            status = end;
+        }
     }
     app.applicationWillTerminate();
     director.reset();

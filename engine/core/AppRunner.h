@@ -24,8 +24,14 @@ struct RunOptions {
     bool exitAtEnd = false;
     std::vector<std::pair<long, std::string>> screenshots; // frame (0-based) → PNG path
     InputScript::Sinks scriptSinks; // where the script's host reports and HTTP completions go
-    /// Called once the last frame has run, before the application is told it terminates.
-    std::function<void()> atEnd;
+    /// Called before each frame, after the script: another driver of the run (a bot) queues its
+    /// input here. False once it is done, which with exitAtEnd ends the run.
+    std::function<bool()> beforeFrame;
+    /// Called after each frame's step; a status other than 0 ends the run with that status.
+    std::function<int()> afterFrame;
+    /// Called once the last frame has run, before the application is told it terminates; a
+    /// status other than 0 becomes the run's status unless it already failed.
+    std::function<int()> atEnd;
 };
 
 /// Parses "FRAME:FILE.png"; false on anything else.
@@ -34,7 +40,8 @@ bool parseScreenshotOption(const std::string& text, std::pair<long, std::string>
 class AppRunner {
 public:
     /// Exit status: 0 when the run ended normally, 2 when the input script cannot be read,
-    /// 3 when it failed (a wait timed out), 1 when the application could not start.
+    /// 3 when it failed (a wait timed out), 1 when the application could not start, or what
+    /// afterFrame or atEnd said.
     static int run(Application& app, Platform& platform, const RunOptions& options);
 };
 

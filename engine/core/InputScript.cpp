@@ -77,6 +77,9 @@ bool InputScript::load(const std::string& path, std::string& error) {
 
 bool InputScript::parse(const std::string& text, std::string& error) {
     lines_.clear();
+    checks_.clear();
+    endCheck_.reset();
+    bool ended = false;
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -170,6 +173,28 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             if (!parseHost(w, line.host, why)) {
                 return bad(why);
             }
+        } else if (w.size() == 3 && w[1] == "state") {
+            if (line.relative || !isHash(w[2])) {
+                return bad("expected: FRAME state HASH (an absolute frame, 16 hex digits)");
+            }
+            const auto frames = static_cast<unsigned long>(line.frame);
+            if (!checks_.empty() && checks_.back().frames >= frames) {
+                return bad("state lines must come in frame order");
+            }
+            checks_.push_back({frames, w[2]});
+            continue;
+        } else if ((w.size() == 2 || w.size() == 3) && w[1] == "end") {
+            if (line.relative || (w.size() == 3 && !isHash(w[2]))) {
+                return bad("expected: FRAME end [HASH] (an absolute frame, 16 hex digits)");
+            }
+            if (ended) {
+                return bad("a second end line");
+            }
+            ended = true;
+            line.kind = Line::Kind::End;
+            if (w.size() == 3) {
+                endCheck_ = StateCheck{static_cast<unsigned long>(line.frame), w[2]};
+            }
         } else if (w.size() >= 2 && w[1] == "http") {
             line.kind = Line::Kind::Http;
             const char* why = nullptr;
@@ -202,16 +227,23 @@ bool InputScript::parseHost(const std::vector<std::string>& w, HostReport& out, 
         out.uid = static_cast<int>(uid);
         return true;
     }
-    if (w.size() == 3 && w[2] == "logout") {
-        out.kind = HostReport::Kind::Logout;
-        return true;
+    static const std::pair<const char*, HostReport::Kind> plain[] = {
+        {"logout", HostReport::Kind::Logout},
+        {"slowdevice", HostReport::Kind::SlowDevice},
+        {"background", HostReport::Kind::Background},
+        {"foreground", HostReport::Kind::Foreground}};
+    for (const auto& [word, kind] : plain) {
+        if (w.size() == 3 && w[2] == word) {
+            out.kind = kind;
+            return true;
+        }
     }
-    if (w.size() == 3 && w[2] == "slowdevice") {
-        out.kind = HostReport::Kind::SlowDevice;
-        return true;
-    }
-    why = "expected: FRAME host login UID [\"DOCUMENT\"] | host logout | host slowdevice";
+    why = "expected: FRAME host login UID [\"DOCUMENT\"] | host logout|slowdevice|background|foreground";
     return false;
+}
+
+bool InputScript::isHash(const std::string& word) {
+    return word.size() == 16 && word.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 bool InputScript::parseHttp(const std::vector<std::string>& w, HttpReply& out, const char*& why) {
@@ -342,7 +374,22 @@ InputScript::Status InputScript::beforeFrame(unsigned long frame, Director& dire
         case Line::Kind::Touch:
             director.queueTouch(line.code, static_cast<Phase>(line.phase), {line.x, line.y});
             break;
+        case Line::Kind::End:
+            status_ = Status::Ended;
+            ++next_;
+            return status_;
         case Line::Kind::Host:
+            // Going to the background and back is the engine's own business: the director
+            // hears it between frames, as it did from the platform.
+            if (line.host.kind == HostReport::Kind::Background) {
+                director.enterBackground();
+                break;
+            }
+            if (line.host.kind == HostReport::Kind::Foreground) {
+                director.enterForeground();
+                break;
+            }
+            [[fallthrough]];
         case Line::Kind::Http: {
             const bool host = line.kind == Line::Kind::Host;
             if (host ? !sinks_.hostReport : !sinks_.httpReply) {

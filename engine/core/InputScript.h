@@ -7,11 +7,17 @@
 //                                          touches in the running scene or the top layer)
 //   FRAME host login UID ["DOCUMENT"]     (the application shell's reports: a login with its
 //   FRAME host logout                      save document, empty when left out; a logout; a
-//   FRAME host slowdevice                  slow device)
+//   FRAME host slowdevice                  slow device; the application going to the
+//   FRAME host background|foreground       background and coming back, before that frame)
 //   FRAME http N ok|failed STATUS "BODY" "ERROR"
 //                                         (the completion of the run's N-th HTTP request, from 0)
-// FRAME is absolute (frames count from 0) or +N, N frames after the previous line. '#' starts
-// a comment. A quoted text is percent-encoded (quote()), so it holds no blank, '#' or '"'.
+//   FRAME state HASH                      (the state's hash once FRAME frames have run: a
+//                                          replay compares its own there)
+//   FRAME end [HASH]                      (the run ends with FRAME frames run, in the state of
+//                                          that hash when one is given)
+// FRAME is absolute (frames count from 0) or +N, N frames after the previous line; state and
+// end lines take absolute frames only. '#' starts a comment. A quoted text is percent-encoded
+// (quote()), so it holds no blank, '#' or '"'.
 //
 // A recording (RunRecorder) is such a script. Host reports and HTTP completions go to the
 // sinks before their frame runs; the sinks hand them to that frame's task point (FrameTasks),
@@ -19,6 +25,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +37,7 @@ class Node;
 
 /// A report of the application shell, as a script replays it.
 struct HostReport {
-    enum class Kind { Login, Logout, SlowDevice } kind = Kind::Login;
+    enum class Kind { Login, Logout, SlowDevice, Background, Foreground } kind = Kind::Login;
     int uid = 0;
     std::string document;
 };
@@ -44,9 +51,16 @@ struct HttpReply {
     std::string error;
 };
 
+/// What the state of a run hashed to once `frames` frames had run (16 hex digits).
+struct StateCheck {
+    unsigned long frames = 0;
+    std::string hash;
+};
+
 class InputScript {
 public:
-    enum class Status { Running, Done, Failed };
+    /// Ended: the script's end line was reached; the run stops before the frame it names.
+    enum class Status { Running, Done, Failed, Ended };
 
     /// Where host reports and HTTP completions go when their frame comes.
     struct Sinks {
@@ -69,6 +83,9 @@ public:
     bool hasHostReports() const;
     /// The script carries HTTP completions (the run's requests then go nowhere but to it).
     bool hasHttpReplies() const;
+    /// The state lines, in frame order; the end line's hash (frames and hash) when it has one.
+    const std::vector<StateCheck>& stateChecks() const { return checks_; }
+    const std::optional<StateCheck>& endCheck() const { return endCheck_; }
 
     /// A text as one word of a script: in double quotes, every byte but the printable ASCII
     /// other than '"', '#' and '%' written %XX.
@@ -78,7 +95,7 @@ public:
 
 private:
     struct Line {
-        enum class Kind { KeyPress, KeyRelease, KeyTap, Touch, TapWidget, Wait, Host, Http } kind;
+        enum class Kind { KeyPress, KeyRelease, KeyTap, Touch, TapWidget, Wait, Host, Http, End } kind;
         bool relative = false;
         long frame = 0;
         int code = 0; // key code, touch id
@@ -93,6 +110,7 @@ private:
     /// Parses the words after FRAME of a host or http line; false with the reason.
     static bool parseHost(const std::vector<std::string>& w, HostReport& out, const char*& why);
     static bool parseHttp(const std::vector<std::string>& w, HttpReply& out, const char*& why);
+    static bool isHash(const std::string& word);
     bool has(Line::Kind kind) const;
     struct Delayed {
         unsigned long frame;
@@ -102,6 +120,8 @@ private:
     };
 
     std::vector<Line> lines_;
+    std::vector<StateCheck> checks_;
+    std::optional<StateCheck> endCheck_;
     std::vector<Delayed> delayed_;
     size_t next_ = 0;
     long previousFrame_ = 0;

@@ -103,7 +103,35 @@ void RunRecorder::hostReport(const HostReport& report) {
     case HostReport::Kind::SlowDevice:
         writeLine(frame + " host slowdevice");
         break;
+    case HostReport::Kind::Background:
+    case HostReport::Kind::Foreground:
+        lifecycle(report.kind == HostReport::Kind::Background);
+        break;
     }
+}
+
+void RunRecorder::lifecycle(bool background) {
+    if (!g_file) {
+        return;
+    }
+    // Between frames: the frame that runs next sees the application in its new state.
+    const unsigned long next = Director::getInstance()->getTotalFrames();
+    writeLine(std::to_string(next) + (background ? " host background" : " host foreground"));
+}
+
+void RunRecorder::stateCheck(const std::string& hash) {
+    if (!g_file) {
+        return;
+    }
+    writeLine(std::to_string(Director::getInstance()->getTotalFrames()) + " state " + hash);
+}
+
+void RunRecorder::finish(const std::string& hash) {
+    if (!g_file) {
+        return;
+    }
+    writeLine(std::to_string(Director::getInstance()->getTotalFrames()) + " end " + hash);
+    stop();
 }
 
 void RunRecorder::httpReply(const HttpReply& reply) {

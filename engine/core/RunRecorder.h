@@ -19,9 +19,15 @@
 //   needs no network and no cloud service, and ends as the recording did. The host's own
 //   traffic (the account query behind a login) is not the game's and is not numbered; its
 //   outcome is the login report.
-// - The seed, the date and the cloud address are inputs too: the recording's first lines name
-//   the options to replay with, and the replay must start from the store the recording
-//   started from.
+// - Going to the background and coming back ("FRAME host background", "host foreground") are
+//   written with the frame that runs next, as the platform reports them between frames, and
+//   replayed before that frame.
+// - The seed, the date, the cloud address and the battle opened at start are inputs too: the
+//   recording's first lines name the options to replay with, and the replay must start from
+//   the store the recording started from.
+// - Checks: the caller writes the state's hash every so many frames ("FRAME state HASH", FRAME
+//   frames having run) and at the end ("FRAME end HASH", which also ends the replay there), so
+//   that a replay can tell where it first went another way.
 #pragma once
 
 #include "engine/core/InputScript.h"
@@ -43,6 +49,12 @@ public:
 
     static void hostReport(const HostReport& report);
     static void httpReply(const HttpReply& reply);
+    /// The application went to the background (true) or came back, between two frames.
+    static void lifecycle(bool background);
+    /// The state's hash now, with the frames run so far.
+    static void stateCheck(const std::string& hash);
+    /// The run's end, with the frames run and the final state's hash; then stops.
+    static void finish(const std::string& hash);
 };
 
 } // namespace eng

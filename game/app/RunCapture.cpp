@@ -22,6 +22,10 @@ RunCapture::RunCapture(const CommandLine& commandLine) : commandLine_(commandLin
     std::string error;
     if (!path.empty() && script.load(path, error)) {
         replaying_ = script.hasHostReports() || script.hasHttpReplies();
+        checking_ = !script.stateChecks().empty() || script.endCheck().has_value();
+        if (checking_) {
+            checks_.replay(path, script);
+        }
     }
 }
 
@@ -52,9 +56,15 @@ bool RunCapture::begin(std::string& error) {
     // The cloud address is an input as well (whether the game syncs at all); a replay passes
     // it again, and nothing is sent there.
     const std::string cloud = commandLine_.cloud.empty() ? "" : " --cloud " + commandLine_.cloud;
+    // So is the battle opened in place of the menu.
+    std::string battle;
+    if (const std::optional<CommandLine::Battle>& b = commandLine_.battle) {
+        battle = b->xunBao ? " --battle xunbao"
+                           : " --battle " + std::to_string(b->scene) + ":" + std::to_string(b->task);
+    }
     const std::vector<std::string> notes = {
         "stonewake recording. Replay: stonewake --headless --input THIS_FILE --seed " + std::to_string(seed) +
-            " --today " + today + cloud,
+            " --today " + today + cloud + battle,
         "with a data dir holding a copy of the store (progress.db) this run started from, or none if it",
         "started from none. Lines: input as dispatched, host reports and HTTP completions as applied.",
     };
@@ -62,6 +72,7 @@ bool RunCapture::begin(std::string& error) {
         error = "--record: cannot write " + commandLine_.record;
         return false;
     }
+    checks_.record(commandLine_.record);
     return true;
 }
 
@@ -91,16 +102,24 @@ void RunCapture::configure(eng::RunOptions& run) {
         case eng::HostReport::Kind::SlowDevice:
             Bill::setVersionLow();
             break;
+        case eng::HostReport::Kind::Background:
+        case eng::HostReport::Kind::Foreground:
+            break; // the script hands these to the director itself
         }
     };
     if (eng::ReplayHttpClient* replay = replay_) {
         run.scriptSinks.httpReply = [replay](const eng::HttpReply& reply) { replay->deliver(reply); };
     }
+    if (checking_ || !commandLine_.record.empty()) {
+        run.afterFrame = [this] { return checks_.afterFrame(); };
+    }
     const std::string statePath = commandLine_.statePath;
-    run.atEnd = [statePath] {
+    run.atEnd = [this, statePath] {
         if (!statePath.empty()) {
             StateWriter::write(statePath);
         }
+        const int status = checks_.atEnd();
         eng::RunRecorder::stop();
+        return status;
     };
 }

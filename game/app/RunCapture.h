@@ -1,8 +1,11 @@
 // What --record, --state and the replay of a recording add to a run of the binary. A replay
 // is a run whose input script carries host reports or HTTP completions (a recording does): the
 // script then speaks for the shell and answers the game's requests, and nothing goes out to
-// the network. See RunRecorder for how a recording replays the same run.
+// the network. See RunRecorder for how a recording replays the same run, and StateChecks for
+// how a replay tells where it went another way.
 #pragma once
+
+#include "game/app/StateChecks.h"
 
 #include <memory>
 #include <string>
@@ -31,8 +34,8 @@ public:
     /// The game's HTTP client: the replay's, the recorder's around the real one, or the real
     /// one. The real client lives on in all three cases (the host queries through it).
     std::unique_ptr<eng::HttpClient> gameHttp(std::unique_ptr<eng::HttpClient> real);
-    /// Where the script's host reports and completions go, and what the end of the run does:
-    /// write the state (--state), close the recording.
+    /// Where the script's host reports and completions go, the state checks after every frame,
+    /// and what the end of the run does: write the state (--state), end the recording.
     void configure(eng::RunOptions& run);
 
 private:
@@ -40,4 +43,6 @@ private:
     bool replaying_ = false;
     eng::ReplayHttpClient* replay_ = nullptr;
     std::unique_ptr<eng::HttpClient> unused_; // the real client while a replay answers instead
+    StateChecks checks_;
+    bool checking_ = false; // the script carries state checks
 };

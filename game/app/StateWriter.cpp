@@ -38,9 +38,8 @@ private:
     uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-} // namespace
-
-nlohmann::ordered_json StateWriter::state() {
+/// The state; with `full`, also the streams and the store as values.
+nlohmann::ordered_json build(bool full) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     Fnv1a hash;
     for (const StateSection& section : stateSections()) {
@@ -55,6 +54,10 @@ nlohmann::ordered_json StateWriter::state() {
     const eng::Random::State streams = eng::Random::save();
     hash.number(streams.game);
     hash.number(streams.cosmetic);
+    if (full) {
+        out["randomStreams"] = {{"game", streams.game}, {"cosmetic", streams.cosmetic}};
+    }
+    nlohmann::ordered_json store = nlohmann::ordered_json::object();
     for (const eng::KeyValueStore::Entry& e : eng::Services::store().entries()) {
         hash.text(e.key);
         if (e.intValue) {
@@ -64,11 +67,31 @@ nlohmann::ordered_json StateWriter::state() {
             hash.text("text");
             hash.text(e.textValue ? *e.textValue : std::string());
         }
+        if (full) {
+            if (e.intValue) {
+                store[e.key] = *e.intValue;
+            } else {
+                store[e.key] = e.textValue ? *e.textValue : std::string();
+            }
+        }
+    }
+    if (full) {
+        out["store"] = std::move(store);
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
     out["hash"] = hex;
     return out;
+}
+
+} // namespace
+
+nlohmann::ordered_json StateWriter::state() {
+    return build(false);
+}
+
+nlohmann::ordered_json StateWriter::snapshot() {
+    return build(true);
 }
 
 bool StateWriter::write(const std::string& path) {

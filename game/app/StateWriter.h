@@ -11,6 +11,10 @@ class StateWriter {
 public:
     /// The sections in their order, then their hash, as --state writes them.
     static nlohmann::ordered_json state();
+    /// The state with what its hash covers besides the sections, so that two states can be told
+    /// apart value by value: the sections, `randomStreams` {`game`, `cosmetic`}, `store` (every
+    /// key: a number or a text), then `hash`.
+    static nlohmann::ordered_json snapshot();
     /// False (logged) when the file cannot be written.
     static bool write(const std::string& path);
 };

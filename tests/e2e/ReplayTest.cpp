@@ -85,7 +85,10 @@ TEST_F(Replay, ATitleRunReplaysToTheSameHashWhateverTheParticleFilesSay) {
     std::ofstream(sparks) << plist;
     ASSERT_EQ(run("retuned", replay + " --assets " + dir("assets") + " --state " + dir("retuned.json")), 0)
         << output();
-    ASSERT_EQ(run("reseeded", replay + " --state " + dir("reseeded.json"), 8), 0) << output();
+    // Another seed is another run: its replay says where it left the recording, and how.
+    ASSERT_EQ(run("reseeded", replay + " --state " + dir("reseeded.json"), 8), 4) << output();
+    EXPECT_NE(output().find("diverges from its recording after 60 frames"), std::string::npos) << output();
+    EXPECT_NE(output().find("randomStreams.game is "), std::string::npos) << output();
 
     const json recorded = state("recorded.json");
     ASSERT_TRUE(recorded.is_object()) << readFile(dir("recorded.json"));

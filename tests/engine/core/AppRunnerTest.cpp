@@ -103,6 +103,71 @@ TEST_F(AppRunnerTest, AQuitFromOutsideEndsTheRunThroughTheBackgroundOnce) {
     EXPECT_EQ(app.calls, std::vector<std::string>{"terminate"}) << "a run that reached its end";
 }
 
+TEST_F(AppRunnerTest, ARunEndsWhereItsScriptItsDriverOrItsChecksSay) {
+    struct Case {
+        const char* what;
+        const char* script; // empty: none
+        long frames;
+        bool exitAtEnd;
+        int driverFrames; // the driver is done on this call; -1: no driver, 0: never done
+        long failAfter;   // afterFrame reports status 4 once this many frames ran; -1: never
+        int endStatus;    // what atEnd says
+        unsigned long framesRun;
+        int status;
+    };
+    const Case cases[] = {
+        {"an end line, before its frame", "0 key tap 6\n40 end\n", -1, false, -1, -1, 0, 40, 0},
+        {"an end line wins over more frames", "40 end 0123456789abcdef\n", 100, false, -1, -1, 0, 40, 0},
+        {"a driver done, with exit-at-end", "", -1, true, 25, -1, 0, 25, 0},
+        {"a driver done, without: the frames", "", 50, false, 25, -1, 0, 50, 0},
+        {"a driver and a script: both done", "60 key tap 6\n", -1, true, 25, -1, 0, 62, 0},
+        {"a check that failed", "", 100, false, 0, 30, 0, 30, 4},
+        {"an end that failed", "", 10, false, -1, -1, 4, 10, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Director::getInstance()->reset();
+        eng::RunOptions options;
+        options.headless = true;
+        options.frames = c.frames;
+        options.exitAtEnd = c.exitAtEnd;
+        options.inputScript = *c.script ? script(c.script) : "";
+        int calls = 0;
+        if (c.driverFrames >= 0) {
+            options.beforeFrame = [&calls, &c] { return ++calls != c.driverFrames; };
+        }
+        options.afterFrame = [&c] {
+            const long run = static_cast<long>(eng::Director::getInstance()->getTotalFrames());
+            return c.failAfter >= 0 && run >= c.failAfter ? 4 : 0;
+        };
+        unsigned long ran = 0;
+        options.atEnd = [&ran, &c] {
+            ran = eng::Director::getInstance()->getTotalFrames();
+            return c.endStatus;
+        };
+        EXPECT_EQ(eng::AppRunner::run(app, platform, options), c.status);
+        EXPECT_EQ(ran, c.framesRun);
+        EXPECT_NEAR(platform.now - 100.0, 0.0, 0.05) << "driven runs go flat out";
+        platform.now = 100.0;
+    }
+}
+
+TEST_F(AppRunnerTest, LifecycleLinesReachTheApplicationBeforeTheirFrame) {
+    eng::RunOptions options;
+    options.inputScript = script("5 host background\n5 host foreground\n8 end\n");
+    std::vector<std::string> seen;
+    options.afterFrame = [this, &seen] {
+        if (!app.calls.empty() && seen.empty()) {
+            seen.push_back(std::to_string(eng::Director::getInstance()->getTotalFrames()) + " " +
+                           app.calls.front());
+        }
+        return 0;
+    };
+    EXPECT_EQ(eng::AppRunner::run(app, platform, options), 0);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground", "terminate"}));
+    EXPECT_EQ(seen, std::vector<std::string>{"6 background"}) << "heard before the sixth frame ran";
+}
+
 TEST_F(AppRunnerTest, AnUnreadableScriptIsABadCommandLine) {
     eng::RunOptions options;
     options.inputScript = dir.file("none.txt");

@@ -6,6 +6,7 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/TestHarness.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace eng;
@@ -34,13 +35,23 @@ TEST_F(InputScriptTest, RejectsMalformedLines) {
         "10 http first ok 200 \"\" \"\"",
         "10 http 0 ok 200 \"%G1\" \"\"",
         "10 http 0 ok 200 \"%4\" \"\"",
+        "10 host sleep",
+        "10 state 0123456789ABCDEF",
+        "10 state 0123456789abcde",
+        "+10 state 0123456789abcdef",
+        "10 state",
+        "10 end 12",
+        "+5 end",
+        "10 end 0123456789abcdef extra",
+        "10 state 0123456789abcdef\n5 state 0123456789abcdef",
+        "10 end\n20 end",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         InputScript s;
         std::string error;
         EXPECT_FALSE(s.parse(line, error));
-        EXPECT_NE(error.find("line 1"), std::string::npos);
+        EXPECT_NE(error.find(std::strchr(line, '\n') ? "line 2" : "line 1"), std::string::npos) << error;
     }
     InputScript ok;
     std::string error;
@@ -148,4 +159,41 @@ TEST_F(InputScriptTest, HostReportsAndRepliesGoToTheirSinksBeforeTheirFrame) {
     EXPECT_EQ(s.status(), InputScript::Status::Done);
     EXPECT_EQ(heard, (std::vector<std::string>{"3 host 0 7 a b", "3 http 1 ok 200 {}|", "5 host 2 0 ",
                                                "6 http 0 failed 0 |refused", "6 host 1 0 "}));
+}
+
+TEST_F(InputScriptTest, StateLinesAreCollectedAndAnEndLineStopsTheRunBeforeItsFrame) {
+    TestHarness h;
+    Director* d = Director::getInstance();
+    d->runWithScene(Scene::create());
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.parse("60 state 00000000000000aa\n3 key tap 6\n120 state 00000000000000bb\n"
+                        "4 host background\n4 host foreground\n6 host background\n7 end 00000000000000cc\n"
+                        "8 key tap 6\n",
+                        error))
+        << error;
+    ASSERT_EQ(s.stateChecks().size(), 2u);
+    EXPECT_EQ(s.stateChecks()[0].frames, 60u);
+    EXPECT_EQ(s.stateChecks()[1].hash, "00000000000000bb");
+    ASSERT_TRUE(s.endCheck());
+    EXPECT_EQ(s.endCheck()->frames, 7u);
+    EXPECT_EQ(s.endCheck()->hash, "00000000000000cc");
+    EXPECT_TRUE(s.hasHostReports());
+
+    std::vector<std::string> heard;
+    d->setLifecycleHandlers([&] { heard.push_back("background@" + std::to_string(d->getTotalFrames())); },
+                            [&] { heard.push_back("foreground@" + std::to_string(d->getTotalFrames())); });
+    InputScript::Status status = InputScript::Status::Running;
+    unsigned long frame = 0;
+    for (; frame < 20; ++frame) {
+        status = s.beforeFrame(frame, *d);
+        if (status != InputScript::Status::Running) {
+            break;
+        }
+        h.step();
+    }
+    EXPECT_EQ(status, InputScript::Status::Ended);
+    EXPECT_EQ(frame, 7u) << "the frame the end line names does not run";
+    EXPECT_EQ(heard, (std::vector<std::string>{"background@4", "foreground@4", "background@6"}));
+    EXPECT_EQ(s.beforeFrame(8, *d), InputScript::Status::Ended) << "nothing after the end plays";
 }
