@@ -18,6 +18,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/BatchArmature.h"
+#include "game/battle/BatchFlight.h"
 #include "game/battle/BatchParticle.h"
 #include "game/battle/BatchSprite.h"
 #include "game/battle/BattleGlobals.h"
@@ -34,12 +35,14 @@ namespace eng {
 class Action;
 class Armature;
 class Bone;
+class LabelBMFont;
 class LabelTTF;
 class ProgressTimer;
 class Event;
 class Scene;
 class Sprite;
 class SpriteBatchNode;
+class SpriteFrame;
 class TMXTiledMap;
 struct Touch;
 class ProgressTimer;
@@ -335,8 +338,27 @@ public:
     void createBullet(int kind, eng::Node* source, eng::Vec2 target = {}, eng::Vec2 start = {});
     /// One rifle bullet of the hero's.
     void addHeroBullet(float dt);
+    /// The first tutorial's second volley of bombs, on the friends still to be hit.
+    void task1FriendBoom(float dt);
+    /// A shell's smoke trail (kind 0..4), carrying the shell's tag.
+    void createBulletParticle(int kind, eng::Vec2 position, int tag, float vx, float vy, float gravity);
+    /// Parks the trail of the shell with this tag.
+    void clearSingleBulletParticle(int tag);
+    // Reach tests: mode 0 player bullets on enemies, 1 enemy bullets on friends or the hero,
+    // 7 a blast.
+    bool bulletCanHitTarget(BatchSprite* bullet, Enemy* unit, int mode);
+    int bulletHitTarget(BatchSprite* bullet, Enemy* unit, int mode);
+    bool bulletCanHitHero(BatchSprite* bullet, int mode);
+    bool bulletCanHitChengMenDi(BatchSprite* bullet, int mode);
+    bool bulletCanHitChengMenWo(BatchSprite* bullet, int mode);
+    /// Within the view, short of its right edge by 100: where the hero's rifle reaches.
+    bool isHeroBulletInScreen(eng::Vec2 point) const;
+    /// The blast of a shell on the side it was fired at; it makes no explosion itself.
+    void paodanHurtAround(BatchSprite* shell);
     /// The hero's third skill crossing the field from x.
     void playHeroSkill3(int type, float x, float y);
+    /// The units and the gate the third skill's wave covers on one of its beats.
+    void doHeroSkill3HitEnemy(BatchArmature* effect);
 
     // Waves, troops and gates (units/FightSceneWaves.cpp) ------------------------------
 
@@ -371,12 +393,26 @@ public:
 
     // Drops (units/FightSceneDrops.cpp) ------------------------------------------------
 
+    /// The drops fall, and those the hero walks over are taken.
     void checkDaoJu();
     /// The drop a killed unit of the type leaves, and its ground sprite kind.
     int getDiaoLuoTypeWhenNpcDead(int npcType);
     int getSpriteFromDiaoLuoType(int kind);
+    /// A drop of `kind` popping up at (x, y) and falling to the ground.
     void createDaoJu(int spriteType, float x, float y, int kind);
+    /// The gain of a pick-up rising from the hero's head: the amount, and the drop's icon.
+    void displayDaoJuFly(int kind, int amount);
+    void createDaoJuFly(int kind, float dx, float dy);
+    void daoJuFlyFinish(eng::Node* node, void* data);
+    void daoJuCountFlyFinish(eng::Node* node, void* data);
+    /// The HUD's gold counter.
+    void showJinDai();
+    /// The experience of a kill: at most one level per call.
     void heroExpUp(int exp);
+    /// Knocks down every enemy that can be knocked down (a level-up).
+    void enemyAllDaoDi();
+    /// A success mark at screen point (x, y): 13 level-up, 14 bought, 15 a suit piece found.
+    void createSuccess(int type, float x, float y);
 
     // Boss warning and boss name banner (FightSceneBoss.cpp) ----------------------------
 
@@ -424,6 +460,9 @@ public:
     // Animation callbacks: they run in the engine's animation step, after update. --------
 
     void onBoomAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
+    void onSuccessAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
+    void onHeroSkill3AnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
+    void onHeroSkill3FrameEvent(BatchArmature* effect, int eventId);
     /// Movements of the hero's body and of its skill show: what the hero does when one ends.
     void onHeroAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
     /// Frame events of the hero's body: the hits, the combo's early release, the turn.
@@ -592,6 +631,30 @@ private:
     eng::Action* cameraActions_[kCameraActions] = {};
     // The treasure-hunt floor banner's fade, made once and run again for every floor.
     eng::RefPtr<eng::Sequence> floorBannerFade_;
+    // Bullets: their frames, looked up once a battle; the third skill's beats as the
+    // handler's numbers.
+    void lookUpBulletFrames();
+    eng::SpriteFrame* bulletFrames_[8] = {};
+    bool bulletFramesLookedUp_ = false;
+    eng::FrameEventMap skill3Events_;
+    bool skill3EventsMapped_ = false;
+    // Drops: the frames of the sprites and icons, looked up once a battle; the read-outs of
+    // pick-ups as a ring of labels with their rises; the rise of each flying icon, by its
+    // place in the icon pool. A pick-up then makes nothing new.
+    /// 1 or 2 (VIP) times 1 or 2 (treasure hunt): what a pick-up and a kill's experience count.
+    static int gainFactor();
+    void lookUpDropFrames();
+    struct ReadOut {
+        eng::LabelBMFont* label = nullptr;
+        eng::RefPtr<BatchFlight> rise;
+    };
+    static constexpr int kReadOuts = 8;
+    ReadOut readOuts_[kReadOuts];
+    int nextReadOut_ = 0;
+    std::vector<eng::RefPtr<BatchFlight>> iconRises_;
+    eng::SpriteFrame* groundFrames_[4] = {};
+    eng::SpriteFrame* iconFrames_[9] = {};
+    bool dropFramesLookedUp_ = false;
     // The hero's frame events as the handler's own numbers.
     eng::FrameEventMap heroEvents_;
     // Re-armed for every cooldown, so a skill or a troop makes no new action.
