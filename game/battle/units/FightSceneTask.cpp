@@ -27,6 +27,7 @@ constexpr int kKillBosses = 1;
 constexpr int kKillBigSoldiers = 2;
 constexpr int kKillGateRunners = 5;
 constexpr int kClearAllWaves = 7;
+constexpr int kDefendTheGate = 4;
 // Sub-task kinds (ZIRENWU1, ZIRENWU2) whose star is kept unless broken; the others are earned.
 constexpr int kNoMoreFalls = 1;
 constexpr int kBeatTheClock = 8;
@@ -38,12 +39,6 @@ constexpr int kKillAchievement = 2;
 constexpr int kScenesAchievement = 1;
 constexpr float kFloorBannerSeconds = 2.5f;
 
-bool isBoss(int type) {
-    return type >= 51 && type <= 53;
-}
-bool isBigSoldier(int type) {
-    return type >= 21 && type <= 25;
-}
 bool isGateRunnerType(int type) {
     return type == 15 || type == 25;
 }
@@ -96,16 +91,12 @@ void completeFirstReached(int kind, Reached reached) {
 
 bool FightScene::checkMainTaskWhenDeath(Enemy* unit) {
     // The tutorials have scripts of their own, and a treasure hunt is never won.
-    if (gameMode != 1 || DataManager::getIsXunBao()) {
-        return false;
-    }
-    const TaskRecord& task = TaskData[sceneid][taskid];
     int* counter = nullptr;
-    if (isBoss(unit->npcType) && task.ZHURENWU == kKillBosses) {
+    if (NpcType::isBoss(unit->npcType) && isMainTask(kKillBosses)) {
         counter = &killBossCount;
-    } else if (unit->gateRunner && task.ZHURENWU == kKillGateRunners) {
+    } else if (unit->gateRunner && isMainTask(kKillGateRunners)) {
         counter = &killAgentCount;
-    } else if (isBigSoldier(unit->npcType) && task.ZHURENWU == kKillBigSoldiers) {
+    } else if (NpcType::isBig(unit->npcType) && isMainTask(kKillBigSoldiers)) {
         // Big soldiers share the bosses' counter.
         counter = &killBossCount;
     }
@@ -113,7 +104,7 @@ bool FightScene::checkMainTaskWhenDeath(Enemy* unit) {
         return false;
     }
     *counter += 1;
-    if (*counter < task.CANSHU) {
+    if (*counter < TaskData[sceneid][taskid].CANSHU) {
         return false;
     }
     startTaskPass();
@@ -124,24 +115,19 @@ bool FightScene::checkTaskPass(int npcType) {
     if (const Lesson* lesson = runningLesson(guideState, guideStep); lesson && lessonTargetsGone(*lesson)) {
         return false;
     }
-    const bool normal = gameMode == 1 && !DataManager::getIsXunBao();
-    const TaskRecord& task = TaskData[sceneid][taskid];
-    if (normal) {
-        const bool lastBoss =
-            isBoss(npcType) && task.ZHURENWU == kKillBosses && killBossCount + 1 >= task.CANSHU;
-        const bool lastRunner = task.ZHURENWU == kKillGateRunners && isGateRunnerType(npcType) &&
-                                killAgentCount + 1 >= task.CANSHU;
-        const bool lastBig =
-            isBigSoldier(npcType) && task.ZHURENWU == kKillBigSoldiers && killBossCount + 1 >= task.CANSHU;
-        if (lastBoss || lastRunner || lastBig) {
-            return true;
-        }
+    const int left = TaskData[sceneid][taskid].CANSHU;
+    const bool lastBoss = NpcType::isBoss(npcType) && isMainTask(kKillBosses) && killBossCount + 1 >= left;
+    const bool lastRunner =
+        isMainTask(kKillGateRunners) && isGateRunnerType(npcType) && killAgentCount + 1 >= left;
+    const bool lastBig = NpcType::isBig(npcType) && isMainTask(kKillBigSoldiers) && killBossCount + 1 >= left;
+    if (lastBoss || lastRunner || lastBig) {
+        return true;
     }
     // The dying unit is dead already: any other still standing means the field is not empty.
     if (std::any_of(enemies.begin(), enemies.end(), [](const Enemy* e) { return !e->dead; })) {
         return false;
     }
-    return waveIndex >= task.WAVE && normal && task.ZHURENWU == kClearAllWaves;
+    return waveIndex >= TaskData[sceneid][taskid].WAVE && isMainTask(kClearAllWaves);
 }
 
 // The pass ----------------------------------------------------------------------------------
@@ -257,6 +243,26 @@ void FightScene::checkRenWu() {
 
 // Countdowns --------------------------------------------------------------------------------
 
+void FightScene::timerDoorCB(float) {
+    if (hero->paused || !isMainTask(kDefendTheGate)) {
+        return;
+    }
+    if (mainTaskTimer >= 1) {
+        mainTaskTimer -= 1;
+        showWarTimer(mainTaskTimer);
+        if (mainTaskTimer > 0) {
+            return;
+        }
+    }
+    // Time is up: the gate held, or it fell and the revive offer decides.
+    if (ownGateFalls != 0) {
+        hero->defeated = true;
+        showFuHuo();
+    } else {
+        startTaskPass();
+    }
+}
+
 void FightScene::sttTimeCB(float) {
     if (subTaskTimer >= 1) {
         subTaskTimer -= 1;
@@ -297,6 +303,25 @@ void FightScene::checkChengJiu_TONGGUAN() {
 
 // Treasure hunt -----------------------------------------------------------------------------
 
+void FightScene::checkXunBao() {
+    if (!DataManager::getIsXunBao() || waveIndex != TaskData[sceneid][taskid].WAVE) {
+        return;
+    }
+    // The next floor is the next task of the level table, all 48 in turn, round after round.
+    taskid += 1;
+    if (taskid >= kTasksPerScene) {
+        taskid = 0;
+        sceneid += 1;
+        if (sceneid >= kSceneCount) {
+            sceneid = 0;
+            xunbaoRound += 1;
+        }
+    }
+    waveIndex = 0;
+    showXunBaoWave(kLastLevel * xunbaoRound + kMaxLevel * sceneid + taskid + 1);
+    insertEnemyWave(1);
+}
+
 void FightScene::showXunBaoWave(int floor) {
     if (!renwuHint) {
         return;
@@ -317,7 +342,3 @@ void FightScene::showXunBaoWave(int floor) {
     renwuHint->setVisible(true);
     renwuHint->runAction(floorBannerFade_.get());
 }
-
-void FightScene::timerDoorCB(float) {}
-
-void FightScene::checkXunBao() {}

@@ -5,8 +5,11 @@
 
 #include "engine/core/Director.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
 #include "game/app/AppGlobals.h"
 #include "game/battle/BonusLayer.h"
+#include "game/battle/FuHuoLayer.h"
 #include "game/battle/units/Enemy.h"
 #include "game/battle/units/Hero.h"
 #include "game/data/DataGlobals.h"
@@ -344,6 +347,181 @@ TEST_F(FightSceneTaskTest, AchievementsOfKillsAndOfScenesClearedCompleteOneAtATi
     EXPECT_EQ(store().getInt("CHENGJIU_COMPLETE_1", 0), 1);
     for (int other = 3; other <= 10; ++other) {
         EXPECT_EQ(ChengJiuData[other - 1].complete, 0) << other;
+    }
+}
+
+TEST_F(FightSceneTaskTest, TheOtherMainTasksPassOnTheirLastEventAndNotBefore) {
+    struct Case {
+        const char* what;
+        int main, param;
+        int events; // events before the pass
+    };
+    const Case cases[] = {
+        {"the enemy gate falls", 3, 0, 3},
+        {"the countdown runs out with the gate standing", 4, 3, 3},
+        {"agents reach the far gate", 6, 2, 2},
+        {"the last enemy of the last wave dies", 7, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshBattleProcess();
+        FightScene* b = fight(c.main, c.param);
+        ASSERT_NE(b, nullptr);
+        emptyField();
+        std::vector<Enemy*> units;
+        for (int i = 0; i < c.events; ++i) {
+            if (c.main == 6) {
+                units.push_back(spawn(5, true, {300.0f + 60 * i, 130}));
+            } else if (c.main == 7) {
+                units.push_back(spawn(11, false, {900.0f + 60 * i, 130}));
+                b->liveEnemyCount += 1;
+            }
+        }
+        for (int event = 1; event <= c.events; ++event) {
+            SCOPED_TRACE(event);
+            EXPECT_EQ(b->battleState, 1) << "not before";
+            switch (c.main) {
+            case 3:
+                b->doHitChengMenDi(static_cast<float>(b->enemyGateHpMax) / c.events + 1);
+                break;
+            case 4:
+                b->timerDoorCB(1.0f);
+                break;
+            case 6:
+                b->agentShengLi(units[static_cast<size_t>(event - 1)]);
+                break;
+            case 7: {
+                Enemy* e = units[static_cast<size_t>(event - 1)];
+                e->dead = true;
+                EXPECT_EQ(b->checkTaskPass(e->npcType), event == c.events) << "the final kill is foreseen";
+                b->npcDeathFinish(e);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        EXPECT_EQ(b->battleState, 3);
+        EXPECT_NE(pBonusLayer, nullptr);
+        eng::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(FightSceneTaskTest, AFinalKillIsPlayedSlowAndCloseThenPassesWhenItsDeathEnds) {
+    FightScene* b = fight(7, 0);
+    ASSERT_NE(b, nullptr);
+    emptyField();
+    Enemy* first = spawn(12, false, {700, 130});
+    Enemy* last = spawn(12, false, {760, 130});
+    b->liveEnemyCount = 2;
+    first->hitByTarget(100000, 0, 0);
+    ASSERT_TRUE(stepUntil([b] { return b->enemies.size() == 1; }, 600));
+    EXPECT_FLOAT_EQ(hero->speedFactor, 1.0f) << "not the final kill";
+    EXPECT_EQ(b->battleState, 1);
+    last->hitByTarget(100000, 0, 0);
+    harness.step();
+    EXPECT_FLOAT_EQ(hero->speedFactor, 0.3f) << "slowed from the start of the death";
+    EXPECT_EQ(b->battleState, 1);
+    ASSERT_TRUE(stepUntil([b] { return b->battleState == 3; }, 2000)) << "the pass at the death's end";
+    EXPECT_TRUE(b->enemies.empty());
+}
+
+TEST_F(FightSceneTaskTest, TheDefenceCountdownPassesAtZeroUnlessTheGateFellThenTheReviveOfferDecides) {
+    FightScene* b = fight(4, 2);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->mainTaskTimer, 2);
+    b->ownGateFalls = 1;
+    b->gamePause();
+    b->timerDoorCB(1.0f);
+    EXPECT_EQ(b->mainTaskTimer, 2) << "a paused battle's clock stands";
+    b->gameResume();
+    b->timerDoorCB(1.0f);
+    EXPECT_EQ(b->mainTaskTimer, 1);
+    EXPECT_FALSE(hero->defeated);
+    b->timerDoorCB(1.0f);
+    EXPECT_EQ(b->mainTaskTimer, 0);
+    EXPECT_TRUE(hero->defeated) << "time is up with the gate down";
+    ASSERT_NE(pFuHuoLayer, nullptr);
+    FuHuoLayer* offer = pFuHuoLayer;
+    b->timerDoorCB(1.0f);
+    EXPECT_EQ(pFuHuoLayer, offer) << "one offer at a time";
+    EXPECT_EQ(b->battleState, 1);
+    // Revived: the gate stands again, and the next tick passes.
+    b->reviveOfferConfirm();
+    EXPECT_EQ(b->ownGateFalls, 0);
+    b->timerDoorCB(1.0f);
+    EXPECT_EQ(b->battleState, 3);
+}
+
+TEST_F(FightSceneTaskTest, ATreasureHuntsFloorsFollowEachOtherThroughAllFortyEightTasks) {
+    DataManager::setIsXunBao(true);
+    FightScene* b = fight(0, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(sceneid, 0);
+    EXPECT_EQ(taskid, 0);
+    emptyField();
+    struct Floor {
+        int scene, task, round; // before
+        int nextScene, nextTask, nextRound, number;
+    };
+    const Floor floors[] = {
+        {0, 0, 0, 0, 1, 0, 2}, {0, 7, 0, 1, 0, 0, 9}, {5, 7, 0, 0, 0, 1, 49}, {2, 3, 1, 2, 4, 1, 69}};
+    for (const Floor& f : floors) {
+        SCOPED_TRACE(testing::Message() << f.scene << ":" << f.task << " round " << f.round);
+        sceneid = f.scene;
+        taskid = f.task;
+        xunbaoRound = f.round;
+        b->waveIndex = TaskData[sceneid][taskid].WAVE - 1;
+        b->checkXunBao();
+        EXPECT_EQ(taskid, f.task) << "a wave still to come";
+        b->waveIndex = TaskData[sceneid][taskid].WAVE;
+        b->checkXunBao();
+        EXPECT_EQ(sceneid, f.nextScene);
+        EXPECT_EQ(taskid, f.nextTask);
+        EXPECT_EQ(xunbaoRound, f.nextRound);
+        EXPECT_EQ(b->waveIndex, 1) << "the new floor's first wave came at once";
+        EXPECT_FALSE(b->enemies.empty());
+        EXPECT_TRUE(b->renwuHint->isVisible());
+        auto* text = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(
+            FightScene::layoutWidgets(b->fightLayout), "label_renwu_text_1"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString(), strMiscDi + std::to_string(f.number) + strMiscCeng);
+        EXPECT_EQ(b->battleState, 1) << "a hunt is never won";
+        emptyField();
+    }
+    // The banner fades out and goes.
+    harness.step(160);
+    EXPECT_FALSE(b->renwuHint->isVisible());
+}
+
+TEST_F(FightSceneTaskTest, TheTreasureHuntClearingItsLastEnemyGoesToTheNextFloor) {
+    DataManager::setIsXunBao(true);
+    FightScene* b = fight(0, 0);
+    ASSERT_NE(b, nullptr);
+    emptyField();
+    Enemy* last = spawn(11, false, {700, 130});
+    b->liveEnemyCount = 1;
+    last->dead = true;
+    b->npcDeathFinish(last);
+    EXPECT_EQ(taskid, 1);
+    EXPECT_EQ(b->waveIndex, 1);
+}
+
+TEST_F(FightSceneTaskTest, EveryTaskOfTheTableHasUnitsToFight) {
+    // A floor without units would never end a treasure hunt's round.
+    for (int s = 0; s < kSceneCount; ++s) {
+        for (int t = 0; t < kTasksPerScene; ++t) {
+            SCOPED_TRACE(testing::Message() << s << ":" << t);
+            const TaskRecord& task = TaskData[s][t];
+            int units = 0;
+            for (const std::vector<int>& counts : task.waveCounts) {
+                for (int n : counts) {
+                    units += n;
+                }
+            }
+            EXPECT_GT(task.WAVE, 0);
+            EXPECT_GT(units, 0);
+        }
     }
 }
 
