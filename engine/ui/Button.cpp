@@ -56,6 +56,10 @@ void Button::loadTextureDisabled(const std::string& frameName) {
     loadTexture(Disabled, frameName);
 }
 
+SpriteFrame* Button::getNormalSpriteFrame() const {
+    return parts_[Normal] ? parts_[Normal]->getSpriteFrame() : nullptr;
+}
+
 void Button::loadTexture(State state, const std::string& frameName) {
     if (parts_[state]) {
         parts_[state]->release();

@@ -8,6 +8,7 @@
 namespace eng {
 class LabelTTF;
 class Scale9Sprite;
+class SpriteFrame;
 } // namespace eng
 
 namespace eng::ui {
@@ -23,6 +24,8 @@ public:
     void loadTextureNormal(const std::string& frameName);
     void loadTexturePressed(const std::string& frameName);
     void loadTextureDisabled(const std::string& frameName);
+    /// The normal picture drawn (the sheet's own frame), or null.
+    SpriteFrame* getNormalSpriteFrame() const;
     /// Nine-slice: the pictures stretch to the button's size instead of setting it.
     void setScale9Enabled(bool enabled);
     bool isScale9Enabled() const { return scale9_; }

@@ -13,16 +13,18 @@
 #include "game/app/FocusFrame.h"
 #include "game/app/MapScene.h"
 #include "game/app/SplashScene.h"
-#include "game/app/StandInPage.h"
 #include "game/app/XunbaoInfoLayer.h"
 #include "game/barracks/BingYingScene.h"
 #include "game/barracks/ButtonAni.h"
 #include "game/barracks/HeroLayer.h"
+#include "game/barracks/StoreLayer.h"
 #include "game/battle/FightScene.h"
 #include "game/data/DataManager.h"
 #include "game/data/MusicPlay.h"
+#include "game/rewards/ChengJiuLayer.h"
 #include "game/rewards/FanPaiLayer.h"
 #include "game/rewards/FreeBoxLayer.h"
+#include "game/rewards/PaiHangLayer.h"
 #include "game/rewards/RewardsGlobals.h"
 #include "game/rewards/UIGuideLayer.h"
 
@@ -66,17 +68,19 @@ eng::Vec2 positionIn(const eng::Node* node, const eng::Node* space) {
     return space->convertToNodeSpace(world);
 }
 
-// The stand-ins name the screens that come there, in the player's words and in the code's.
-struct PageName {
-    const char* title;
-    const char* screen;
-};
-constexpr PageName kPageNames[BaseScene::kTabCount] = {
-    {"关卡地图", "MapScene"},
-    {"商城", "StoreLayer"},
-    {"成就", "ChengJiuLayer"},
-    {"排行榜", "PaiHangLayer"},
-};
+// The scene of a page other than the map, null when it cannot be built.
+eng::Scene* pageScene(int page) {
+    switch (page) {
+    case BaseScene::kStorePage:
+        return StoreLayer::scene(0);
+    case BaseScene::kChengJiuPage:
+        return ChengJiuLayer::scene(0);
+    case BaseScene::kPaiHangPage:
+        return PaiHangLayer::scene(0);
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -349,8 +353,14 @@ void BaseScene::doButtonClick() {
         toMapScene(kNoSlide);
         return;
     }
-    const PageName& page = kPageNames[selectedPage_];
-    eng::Director::getInstance()->replaceScene(StandInPage::scene(page.title, page.screen));
+    eng::Scene* page = pageScene(selectedPage_);
+    if (!page) {
+        // Logged by the page; the map is always there to fall back on.
+        selectedPage_ = kMapPage;
+        toMapScene(kNoSlide);
+        return;
+    }
+    eng::Director::getInstance()->replaceScene(page);
     setMapControl(false);
 }
 
@@ -438,9 +448,9 @@ void BaseScene::toMainmenuScene() {
 }
 
 void BaseScene::toStoreScene(int n) {
-    ENG_LOG_INFO("store page %d", n - 1);
-    eng::Director::getInstance()->replaceScene(eng::TransitionSlideInR::create(
-        kSlideSeconds, StandInPage::scene(kPageNames[kStorePage].title, kPageNames[kStorePage].screen)));
+    if (eng::Scene* store = StoreLayer::scene(n - 1)) {
+        eng::Director::getInstance()->replaceScene(eng::TransitionSlideInR::create(kSlideSeconds, store));
+    }
 }
 
 // ---- Keys ------------------------------------------------------------------------------------

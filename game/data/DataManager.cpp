@@ -1153,3 +1153,41 @@ int DataManager::getUiStage() {
 void DataManager::setUiStage(int stage) {
     write(Key::UISTAGE, stage);
 }
+
+// ---- The ranking's keys ----
+
+int DataManager::getPhScore(int n) {
+    if (!inRange(n - 1, kPaiHangCount)) {
+        return 0;
+    }
+    return eng::Services::store().getInt(Key::PHSCORE.at(n), phScore[n - 1]);
+}
+
+void DataManager::setPhScore(int n, int score) {
+    if (inRange(n - 1, kPaiHangCount)) {
+        write(Key::PHSCORE, n, score);
+    }
+}
+
+std::string DataManager::getPhName(int n) {
+    if (!inRange(n - 1, kPaiHangCount)) {
+        return "";
+    }
+    return eng::Services::store().getText(Key::PHNAME.at(n), phName[n]);
+}
+
+int DataManager::getMyPower() {
+    return eng::Services::store().getInt(Key::MYPOWER.name, clampToInt(int64_t{getHeroPower()} * 100));
+}
+
+void DataManager::setMyPower(int score) {
+    write(Key::MYPOWER, score);
+}
+
+int DataManager::getMyRanking() {
+    return read(Key::MYRANKING);
+}
+
+void DataManager::setMyRanking(int rank) {
+    write(Key::MYRANKING, rank);
+}

@@ -206,6 +206,19 @@ public:
     static int getUiStage();
     static void setUiStage(int stage);
 
+    // ---- The ranking's keys (rival n = 1 to 14) ----
+    /// A rival's score as last stored; the ranking table's until then.
+    static int getPhScore(int n);
+    static void setPhScore(int n, int score);
+    /// A rival's name as stored; the ranking table's until then.
+    static std::string getPhName(int n);
+    /// The player's score when the ranking was last opened; the score of now until then.
+    static int getMyPower();
+    static void setMyPower(int score);
+    /// The player's overall rank outside the top ten.
+    static int getMyRanking();
+    static void setMyRanking(int rank);
+
     // ==== Cloud sync and login (DataManagerCloud.cpp, kept apart from the progress) ====
     /// Downloads the stored account's document and applies it. When no request can be made
     /// (no account, no service address), the local progress is applied as for an account

@@ -69,5 +69,10 @@ inline constexpr ProgressKey LOGINDATE{"LOGINDATE", 0, "19000101"}; // "%04d%02d
 inline constexpr ProgressKey LOGINDAYS{"LOGINDAYS", 0};
 inline constexpr ProgressKey UISTAGE{"UISTAGE", 0};
 inline constexpr ProgressKey FANPAI{"FANPAI%d%d", 0}; // scene, task
+// The ranking's; the rivals' defaults come from the ranking table, the power's from the hero.
+inline constexpr ProgressKey PHSCORE{"PHSCORE%d", 0};   // rival 1 to 14
+inline constexpr ProgressKey PHNAME{"PHNAME%d", 0, ""}; // rival 1 to 14
+inline constexpr ProgressKey MYPOWER{"MYPOWER", 0};     // the score at the last opening
+inline constexpr ProgressKey MYRANKING{"MYRANKING", 1880};
 
 } // namespace Key

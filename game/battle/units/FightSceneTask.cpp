@@ -16,6 +16,7 @@
 #include "game/battle/units/Hero.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
+#include "game/rewards/ChengJiuCheck.h"
 
 #include <algorithm>
 #include <iterator>
@@ -35,8 +36,6 @@ constexpr int kBeatTheClock = 8;
 constexpr int kBonusLayerZ = 10;
 constexpr int kFightFailureZ = 3;
 constexpr int kStars = 3;
-constexpr int kKillAchievement = 2;
-constexpr int kScenesAchievement = 1;
 constexpr float kFloorBannerSeconds = 2.5f;
 
 bool isGateRunnerType(int type) {
@@ -71,18 +70,6 @@ bool lessonTargetsGone(const Lesson& lesson) {
         }
     }
     return true;
-}
-
-/// The achievements of one kind are walked in record order; the first one reached and not yet
-/// completed is completed, and no more than that one.
-template <class Reached>
-void completeFirstReached(int kind, Reached reached) {
-    for (const ChengJiuRecord& record : ChengJiuData) {
-        if (record.CHENGJIU_TYPE == kind && record.complete == 0 && reached(record.CHENGJIU_PARAM)) {
-            DataManager::setChengJiu_Complete(record.ID);
-            return;
-        }
-    }
 }
 
 } // namespace
@@ -292,13 +279,11 @@ void FightScene::showFightFail() {
 // Achievements ------------------------------------------------------------------------------
 
 void FightScene::checkChengJiu_KILL() {
-    DataManager::setChengJiuKillCount(chengjiu_kill_count);
-    completeFirstReached(kKillAchievement, [](int target) { return chengjiu_kill_count >= target; });
+    checkChengJiu(CHENGJIU_KILL);
 }
 
 void FightScene::checkChengJiu_TONGGUAN() {
-    completeFirstReached(kScenesAchievement,
-                         [](int target) { return passedLevel / kTasksPerScene >= target; });
+    checkChengJiu(CHENGJIU_TONGGUAN);
 }
 
 // Treasure hunt -----------------------------------------------------------------------------

@@ -4,9 +4,11 @@
 #include "HubTest.h"
 
 #include "game/app/SplashScene.h"
-#include "game/app/StandInPage.h"
 #include "game/barracks/BingYingScene.h"
 #include "game/barracks/HeroLayer.h"
+#include "game/barracks/StoreLayer.h"
+#include "game/rewards/ChengJiuLayer.h"
+#include "game/rewards/PaiHangLayer.h"
 
 #include <vector>
 
@@ -44,11 +46,17 @@ protected:
             return prefix + battle;
         }
         eng::Node* s = screen();
-        if (auto* page = dynamic_cast<StandInPage*>(s)) {
-            return prefix + page->screenName();
-        }
         if (dynamic_cast<HeroLayer*>(s)) {
             return prefix + "HeroLayer";
+        }
+        if (dynamic_cast<StoreLayer*>(s)) {
+            return prefix + "StoreLayer";
+        }
+        if (dynamic_cast<ChengJiuLayer*>(s)) {
+            return prefix + "ChengJiuLayer";
+        }
+        if (dynamic_cast<PaiHangLayer*>(s)) {
+            return prefix + "PaiHangLayer";
         }
         if (dynamic_cast<MapScene*>(s)) {
             return prefix + "MapScene";
@@ -225,14 +233,20 @@ TEST_F(BaseSceneKeysTest, APageHoldingTheFocusGetsEveryKeyButBackAndUpGivesItBac
     key(RemoteKey::Down);
     ASSERT_EQ(baseSceneFocusType, 2);
     harness.step();
-    EXPECT_FALSE(widget("btn_2_bg_focus")->isVisible()) << "the tab shows no focus while the page holds it";
+    EXPECT_FALSE(widget("btn_2_bg_focus")->isVisible())
+        << "the tab row shows no focus while the page holds it";
     EXPECT_TRUE(widget("img_btn2")->isVisible());
-    EXPECT_TRUE(static_cast<StandInPage*>(screen())->showsFocus());
-    for (int k : {RemoteKey::Left, RemoteKey::Right, RemoteKey::Down, RemoteKey::Enter}) {
+    auto* store = static_cast<StoreLayer*>(screen());
+    EXPECT_TRUE(store->focusFrame(0).isVisible());
+    // The side keys the hub would take for its tabs move the page's own focus.
+    for (const auto& [k, focus] :
+         {std::pair{RemoteKey::Right, 1}, {RemoteKey::Left, 0}, {RemoteKey::Down, 2}}) {
         key(k);
         EXPECT_EQ(where(), "StoreLayer");
         EXPECT_EQ(baseSceneFocusType, 2);
+        EXPECT_EQ(store->focus(), focus);
     }
+    key(RemoteKey::Up);
     key(RemoteKey::Up);
     harness.step();
     EXPECT_EQ(baseSceneFocusType, 0);

@@ -4,9 +4,7 @@
 // HUB_SCREENSHOTS set to a folder the pictures are also saved there.
 #include "HubTest.h"
 
-#include "engine/render/Image.h"
-
-#include <cstdlib>
+#include "tests/support/ScreenShot.h"
 
 namespace {
 
@@ -15,25 +13,14 @@ namespace RemoteKey = eng::KeyCode;
 class HubScreenshotsTest : public HubTest {
 protected:
     /// Renders the frame, saves it when asked, and keeps it for the probes.
-    void shoot(const char* name) {
-        ASSERT_TRUE(harness.render(shot_));
-        if (const char* dir = std::getenv("HUB_SCREENSHOTS")) {
-            eng::savePng(std::string(dir) + "/" + name + ".png", shot_);
-        }
-    }
+    void shoot(const char* name) { ASSERT_TRUE(shot_.take(harness, "HUB_SCREENSHOTS", name)); }
     /// The pixel at a design point (y up).
-    eng::Color4B at(eng::Vec2 p) const {
-        const int x = static_cast<int>(p.x), y = shot_.height - 1 - static_cast<int>(p.y);
-        const uint8_t* px =
-            shot_.rgba.data() +
-            (static_cast<size_t>(y) * static_cast<size_t>(shot_.width) + static_cast<size_t>(x)) * 4;
-        return {px[0], px[1], px[2], px[3]};
-    }
+    eng::Color4B at(eng::Vec2 p) const { return shot_.at(p); }
     static bool blue(eng::Color4B c) { return c.b > 150 && c.b > c.r + 60; }
-    static bool gold(eng::Color4B c) { return c.r > 220 && c.g > 180 && c.r - c.b > 80; }
+    static bool gold(eng::Color4B c) { return ScreenShot::gold(c); }
     eng::Vec2 centre(const char* name) const { return widget(name)->getWorldPosition(); }
 
-    eng::Image shot_;
+    ScreenShot shot_;
 };
 
 TEST_F(HubScreenshotsTest, TheMapShowsTheTasksReachedAndTheMarkerOnTheSelectedOne) {

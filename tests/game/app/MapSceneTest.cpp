@@ -4,7 +4,7 @@
 #include "HubTest.h"
 
 #include "game/app/GuanInfoLayer.h"
-#include "game/app/StandInPage.h"
+#include "game/barracks/StoreLayer.h"
 
 namespace {
 
@@ -230,7 +230,7 @@ TEST_F(MapSceneTest, OnlyTheLivePageClearsThePagePointer) {
     key(RemoteKey::Up);
     key(RemoteKey::Right); // the store page replaces the map
     harness.step();
-    EXPECT_NE(dynamic_cast<StandInPage*>(screen()), nullptr);
+    EXPECT_NE(dynamic_cast<StoreLayer*>(screen()), nullptr);
     EXPECT_EQ(pMapScene, nullptr);
     EXPECT_TRUE(logged("~MapScene()  ==> ")) << "the page names itself as it goes";
     key(RemoteKey::Left);

@@ -1,5 +1,5 @@
-// The category packs: what each one gives a new player, that a second one gives the supply pack,
-// and that a category counts as complete by its last member alone.
+// The category packs: a category counts as complete by its last member alone, and then the pack
+// gives the supply pack. What each pack gives is tested through the store's buttons.
 #include "game/barracks/Grants.h"
 
 #include "engine/io/KeyValueStore.h"
@@ -53,88 +53,6 @@ protected:
 // A new player has 10000 gold and 2 blood bottles.
 const Changes kSupplyFromNew = {{"HEROJINBI", 38000},  {"HEROXUEPING", 5},     {"SUIPIAN1_COUNT", 5},
                                 {"SUIPIAN2_COUNT", 8}, {"SUIPIAN3_COUNT", 11}, {"SUIPIAN4_COUNT", 8}};
-
-TEST_F(GrantsTest, EachPackGivesItsCategoryOnceAndTheSupplyPackAfterThat) {
-    struct Case {
-        Pack pack;
-        Changes first;
-        Changes second; // the same pack pressed again
-    };
-    const Changes supplyAfterGold = {{"HEROJINBI", 48000},  {"HEROXUEPING", 5},     {"SUIPIAN1_COUNT", 5},
-                                     {"SUIPIAN2_COUNT", 8}, {"SUIPIAN3_COUNT", 11}, {"SUIPIAN4_COUNT", 8}};
-    const Case cases[] = {
-        {Pack::Weapons,
-         {{"HEROJINBI", 20000},
-          {"WEAPON2_JIHUO", 1},
-          {"WEAPON3_JIHUO", 1},
-          {"WEAPON4_JIHUO", 1},
-          {"CHENGJIU_COMPLETE_3", 1}},
-         supplyAfterGold},
-        {Pack::Troops,
-         {{"HEROJINBI", 20000},
-          {"BING2_JIHUO", 1},
-          {"BING3_JIHUO", 1},
-          {"BING4_JIHUO", 1},
-          {"CHENGJIU_COMPLETE_5", 1}},
-         supplyAfterGold},
-        {Pack::Skills,
-         {{"HEROXUEPING", 12},
-          {"SKILL2_JIHUO", 1},
-          {"SKILL3_JIHUO", 1},
-          {"SKILL4_JIHUO", 1},
-          {"CHENGJIU_COMPLETE_6", 1}},
-         {{"HEROJINBI", 38000},
-          {"HEROXUEPING", 15},
-          {"SUIPIAN1_COUNT", 5},
-          {"SUIPIAN2_COUNT", 8},
-          {"SUIPIAN3_COUNT", 11},
-          {"SUIPIAN4_COUNT", 8}}},
-        {Pack::Suits,
-         {{"HEROJINBI", 20000},
-          {"HERO_UP_SKIN2_JIHUO", 1},
-          {"HERO_UP_SKIN3_JIHUO", 1},
-          {"HERO_UP_SKIN4_JIHUO", 1},
-          {"HERO_DOWN_SKIN2_JIHUO", 1},
-          {"HERO_DOWN_SKIN3_JIHUO", 1},
-          {"HERO_DOWN_SKIN4_JIHUO", 1},
-          {"HERO_UP_SKIN2_COUNT", 1},
-          {"HERO_UP_SKIN3_COUNT", 1},
-          {"HERO_UP_SKIN4_COUNT", 1},
-          {"HERO_DOWN_SKIN2_COUNT", 1},
-          {"HERO_DOWN_SKIN3_COUNT", 1},
-          {"HERO_DOWN_SKIN4_COUNT", 1},
-          {"CHENGJIU_COMPLETE_4", 1}},
-         supplyAfterGold},
-        {Pack::Items,
-         {{"HEROJINBI", 20000},
-          {"DAOJU1_COUNT", 1},
-          {"DAOJU2_COUNT", 1},
-          {"DAOJU3_COUNT", 1},
-          {"DAOJU4_COUNT", 1},
-          {"CHENGJIU_COMPLETE_7", 1}},
-         supplyAfterGold},
-        {Pack::Supply,
-         kSupplyFromNew,
-         {{"HEROJINBI", 66000},
-          {"HEROXUEPING", 8},
-          {"SUIPIAN1_COUNT", 0}, // ten fragments make item 1
-          {"DAOJU1_COUNT", 1},
-          {"HECHENG_DAOJU1_COUNT", 1},
-          {"SUIPIAN2_COUNT", 0},
-          {"DAOJU2_COUNT", 1},
-          {"HECHENG_DAOJU2_COUNT", 1},
-          {"SUIPIAN3_COUNT", 0},
-          {"DAOJU3_COUNT", 1},
-          {"HECHENG_DAOJU3_COUNT", 1},
-          {"SUIPIAN4_COUNT", 16}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.pack));
-        startWith({});
-        EXPECT_EQ(changesOf(c.pack), c.first);
-        EXPECT_EQ(changesOf(c.pack), c.second);
-    }
-}
 
 TEST_F(GrantsTest, ACategoryIsCompleteByItsLastMemberAlone) {
     // Only the last member: the pack gives the supply pack and unlocks none of the others.
