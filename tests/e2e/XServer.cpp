@@ -8,7 +8,35 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+/// Whether a client can connect to the display.
+bool takesClients(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) {
+        return false;
+    }
+    XCloseDisplay(x);
+    return true;
+}
+
+} // namespace
+
 XServer::XServer() {
+    // Two servers started at the same moment (tests running side by side, on this machine or
+    // by other users of it) can be handed the same display number, and the loser takes no
+    // clients: such a server is stopped and another started.
+    for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
+        start();
+        if (!display_.empty() && !takesClients(display_)) {
+            stop();
+            display_.clear();
+            usleep(static_cast<useconds_t>(200000 + 100000 * attempt + (getpid() % 7) * 30000));
+        }
+    }
+}
+
+void XServer::start() {
     int fds[2];
     if (pipe(fds) != 0) {
         return;
@@ -34,11 +62,16 @@ XServer::XServer() {
     close(fds[0]);
 }
 
-XServer::~XServer() {
+void XServer::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
+}
+
+XServer::~XServer() {
+    stop();
 }
 
 bool requestClose(const std::string& display, unsigned long window) {

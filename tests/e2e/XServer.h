@@ -8,7 +8,8 @@
 
 class XServer {
 public:
-    /// Starts Xvfb with one 1280 × 800 screen and waits (up to a minute) until it takes clients.
+    /// Starts Xvfb with one 1280 × 800 screen and waits (up to a minute) until it takes clients;
+    /// a server that says it is ready but takes none is replaced.
     XServer();
     ~XServer();
     XServer(const XServer&) = delete;
@@ -18,6 +19,9 @@ public:
     const std::string& display() const { return display_; }
 
 private:
+    void start();
+    void stop();
+
     pid_t pid_ = -1;
     std::string display_;
 };
