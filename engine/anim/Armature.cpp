@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace eng {
@@ -46,6 +47,15 @@ bool Armature::initWithName(const std::string& name) {
         bones_.push_back(std::make_unique<Bone>(this, bd, parent, static_cast<int>(bones_.size())));
         drawOrder_.push_back(bones_.back().get());
     }
+    // The draw's scratch fits the largest display from the start, so that the first draw of an
+    // armature made well before it shows (off screen, or kept for later) allocates nothing.
+    size_t most = 0;
+    for (const auto& bone : bones_) {
+        for (const BoneDisplay& d : bone->displays_) {
+            most = std::max(most, d.vertexCount());
+        }
+    }
+    scratch_.reserve(most);
     float box[4] = {kInf, kInf, -kInf, -kInf};
     for (const auto& bone : bones_) {
         if (const BoneDisplay* d = bone->getCurrentDisplay()) {

@@ -31,6 +31,7 @@ public:
               std::vector<Vertex>& scratch) const;
     /// Grows box (min x, min y, max x, max y) by the display's corners through boneToSpace.
     void extendBounds(const Affine& boneToSpace, float box[4]) const;
+    size_t vertexCount() const { return vertices_.size(); }
 
 private:
     void place(const Affine& local);

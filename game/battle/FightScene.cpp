@@ -454,7 +454,7 @@ FightScene::~FightScene() {
     NetworkHelper::postGameData();
     releaseGateShakes();
     releaseCombatActions();
-    for (std::vector<Enemy*>* units : {&enemies, &friends, &retiredUnits_}) {
+    for (std::vector<Enemy*>* units : {&enemies, &friends, &retiredUnits_, &spareUnits_}) {
         for (Enemy* unit : *units) {
             std::replace(GuideData.guideUnits.begin(), GuideData.guideUnits.end(), unit,
                          static_cast<Enemy*>(nullptr));

@@ -282,7 +282,8 @@ public:
     void npcDeathFinish(Enemy* unit);
     /// Takes a unit off its list now and off the battle layer at the start of the next frame.
     void retireUnit(Enemy* unit);
-    /// The units retired since the last frame leave the battle layer and are let go.
+    /// The units retired since the last frame leave the battle layer; each is kept to come
+    /// back as the next unit of its kind and side.
     void releaseRetiredUnits();
     // What the units ask of the battle.
     bool isActiveFight() const override;
@@ -683,6 +684,8 @@ private:
     bool heroHitPaused_ = false;
     // Units taken off their lists that leave the battle layer at the start of the next frame.
     std::vector<Enemy*> retiredUnits_;
+    // Units that have left the field, each ready to come back as a new one of its kind.
+    std::vector<Enemy*> spareUnits_;
     // The gates' pictures (own front, own back, enemy front, enemy back) with their shakes,
     // each made once and run again for every hit.
     struct GateShake {

@@ -214,8 +214,10 @@ bool Enemy::init(int type, bool friendSide, int level, EnemyBattle* battle) {
         hpBar->setPosition(barAt);
         addChild(hpBar, kHpBarZ);
     }
-    damageLabel = eng::LabelBMFont::create("", kDamageFont);
+    // Sized once for the longest loss it can show, so that no hit grows its buffers.
+    damageLabel = eng::LabelBMFont::create("-2000000000", kDamageFont);
     if (damageLabel) {
+        damageLabel->setString("");
         damageLabel->setPosition(kDamageLabelAt);
         damageLabel->setVisible(false);
         addChild(damageLabel, kDamageLabelZ);
@@ -244,10 +246,38 @@ bool Enemy::init(int type, bool friendSide, int level, EnemyBattle* battle) {
     return true;
 }
 
+void Enemy::reuse(int level) {
+    setVisible(true);
+    state = EnemyState::Stand;
+    lockState = false;
+    inAttack = false;
+    talking = 0;
+    entering = false;
+    dead = false;
+    paused = false;
+    hpBarTimer = 0;
+    slowFrame = 0;
+    skillDamage = 0;
+    skillChance = 0;
+    setEnemyParam(NpcType::isBoss(npcType) ? 1 : 0, npcType, level);
+    hitIntervalFrames = static_cast<int>(static_cast<long long>(enemyHitInterval) * 60 / 1000);
+    attackCooldown = hitIntervalFrames;
+    bodySkeleton->setOpacity(255);
+    bodyAnimation->setSpeedScale(androidVersionLow * 2);
+    bodyAnimation->play("stand");
+    showHpBar(false);
+    if (hpBar) {
+        hpBar->setPercentage(100);
+    }
+    if (damageLabel) {
+        damageLabel->setVisible(false);
+    }
+}
+
 Enemy::~Enemy() {
     for (eng::Action* action :
          {static_cast<eng::Action*>(damageRise_), static_cast<eng::Action*>(damageRiseLethal_),
-          static_cast<eng::Action*>(push_)}) {
+          static_cast<eng::Action*>(push_), static_cast<eng::Action*>(fadeIn_)}) {
         if (action) {
             action->release();
         }
@@ -729,6 +759,20 @@ void Enemy::pushBy(float dx, float seconds) {
     stopAction(push_);
     push_->arm(seconds, {dx, 0});
     runAction(push_);
+}
+
+void Enemy::fadeIn(float seconds) {
+    if (!fadeIn_) {
+        fadeIn_ = eng::Sequence::create(eng::FadeIn::create(seconds), eng::CallFunc::create([this] {
+                                            if (onFadedIn) {
+                                                onFadedIn();
+                                            }
+                                        }));
+        fadeIn_->retain();
+    }
+    bodySkeleton->stopAction(fadeIn_);
+    bodySkeleton->setOpacity(0);
+    bodySkeleton->runAction(fadeIn_);
 }
 
 bool Enemy::canPlaySkill() const {

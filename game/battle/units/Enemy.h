@@ -9,6 +9,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -95,6 +96,9 @@ public:
     /// round.
     static int getEnemyLv(int npcType);
 
+    /// A unit the battle kept after it left the field, made new again at `level`: full health,
+    /// standing, every flag, bar and label as a new unit's.
+    void reuse(int level);
     /// The stats of the unit's record at level L (bossFlag 1 for the bosses).
     void setEnemyParam(int bossFlag, int type, int level);
     void setVisibleSize(eng::Size size) { visibleSize = size; }
@@ -136,6 +140,9 @@ public:
 
     /// Pushed along the ground by dx over a time (a heavy blow).
     void pushBy(float dx, float seconds);
+    /// The body fades in from transparent over a time; then onFadedIn is called.
+    void fadeIn(float seconds);
+    std::function<void()> onFadedIn;
 
     bool canPlaySkill() const;
     /// Bosses and the gate-running enemies cannot be knocked down.
@@ -203,4 +210,5 @@ private:
     eng::Sequence* damageRise_ = nullptr;
     eng::Sequence* damageRiseLethal_ = nullptr;
     BatchFlight* push_ = nullptr;
+    eng::Sequence* fadeIn_ = nullptr;
 };

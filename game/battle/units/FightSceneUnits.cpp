@@ -42,6 +42,19 @@ void FightScene::updateFriend(float dt) {
 }
 
 Enemy* FightScene::createUnit(int npcType, bool isFriend, int level) {
+    // A unit of the kind that has left the field comes back rather than a new one being made.
+    for (size_t i = spareUnits_.size(); i > 0; --i) {
+        Enemy* spare = spareUnits_[i - 1];
+        if (spare->npcType == npcType && spare->isFriend == isFriend) {
+            spareUnits_.erase(spareUnits_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+            spare->reuse(level);
+            spare->fieldWidth = fieldWidth;
+            spare->hero = hero;
+            // The spare list's hold goes; whoever enlists it takes its own.
+            spare->autorelease();
+            return spare;
+        }
+    }
     Enemy* unit = Enemy::create(npcType, isFriend, level, this);
     if (!unit) {
         ENG_LOG_ERROR("FightScene: no unit of kind %d", npcType);
@@ -65,6 +78,7 @@ Enemy* FightScene::createUnit(int npcType, bool isFriend, int level) {
             });
         body->setFrameEventCallFunc(
             [this, unit](eng::Bone*, int id, int, int) { onEnemyFrameEvent(unit, id); });
+        unit->onFadedIn = [this, unit] { enemyInsertFinish(unit); };
     }
     return unit;
 }
@@ -117,11 +131,12 @@ void FightScene::retireUnit(Enemy* unit) {
 
 void FightScene::releaseRetiredUnits() {
     for (Enemy* unit : retiredUnits_) {
-        // A tutorial slot must never outlive its unit.
+        // A tutorial slot must never outlive its unit's time on the field.
         std::replace(GuideData.guideUnits.begin(), GuideData.guideUnits.end(), unit,
                      static_cast<Enemy*>(nullptr));
         unit->removeFromParent();
-        unit->release();
+        // Kept for the next unit of its kind, so that a battle's units are made once.
+        spareUnits_.push_back(unit);
     }
     retiredUnits_.clear();
 }

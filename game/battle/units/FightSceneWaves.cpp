@@ -82,6 +82,7 @@ void FightScene::initEnemy() {
     killCount = 0;
     enemies.reserve(kEnemiesReserve);
     retiredUnits_.reserve(kEnemiesReserve + kFriendsReserve);
+    spareUnits_.reserve(kEnemiesReserve + kFriendsReserve);
     if (gameMode == 1) {
         insertEnemyWave(0);
     }
@@ -133,10 +134,7 @@ void FightScene::insertEnemyWave(int mode) {
             if (waveIndex > 0) {
                 // Later waves fade in beyond the view and cannot be found until they have.
                 unit->entering = true;
-                unit->bodySkeleton->setOpacity(0);
-                unit->bodySkeleton->runAction(
-                    eng::Sequence::create(eng::FadeIn::create(kFadeInSeconds),
-                                          eng::CallFunc::create([this, unit] { enemyInsertFinish(unit); })));
+                unit->fadeIn(kFadeInSeconds);
             }
             liveEnemyCount += 1;
             if (NpcType::isBoss(type)) {

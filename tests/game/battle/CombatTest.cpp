@@ -524,7 +524,27 @@ TEST_F(CombatTest, AUnitGoesAfterItsOwnDeathEventAndIsCountedOnce) {
     EXPECT_EQ(e->getParent(), nullptr);
     EXPECT_EQ(GuideData.guideUnits[9], nullptr);
     EXPECT_EQ(b->waveIndex, 0);
+
+    // The next unit of its kind is the one that left, made new again.
+    Enemy* again = spawn(11, false, {700, kGround});
+    EXPECT_EQ(again, e);
+    EXPECT_EQ(again->getParent(), b);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_FALSE(again->dead);
+    EXPECT_FALSE(again->lockState);
+    EXPECT_EQ(again->state, EnemyState::Stand);
+    EXPECT_EQ(again->hp, again->maxHp);
+    EXPECT_EQ(again->getPosition(), eng::Vec2(700, kGround));
+    EXPECT_EQ(again->bodyAnimation->getCurrentMovementID(), "stand");
+    EXPECT_FALSE(again->hpBar->isVisible());
+    EXPECT_FALSE(again->damageLabel->isVisible());
+    EXPECT_EQ(spawn(11, true, {700, kGround}) == e, false) << "a friend is not made of an enemy";
+    EXPECT_EQ(b->liveEnemyCount, 1) << "spawned by hand, not by a wave";
     e->release();
+    emptyField();
+    b->waveIndex = 0;
+    b->liveEnemyCount = 1;
+    other = ahead(11, 350);
 
     // The last enemy's death brings the next wave at once.
     other->hitByTarget(100000, 0, 0);

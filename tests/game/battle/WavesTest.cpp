@@ -4,6 +4,7 @@
 
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureAnimation.h"
+#include "engine/render/Image.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Helper.h"
@@ -15,6 +16,7 @@
 #include "game/data/DataManager.h"
 #include "tests/support/BattleTest.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -352,6 +354,35 @@ TEST_F(WavesTest, TheEnemyGateWinsOnlyANormalBattleWhoseMainTaskItIs) {
         isXunBao = c.xunBao;
         TaskData[0][0].ZHURENWU = c.zhuRenWu;
         EXPECT_EQ(b->isMainTask(3), c.isGateTask) << c.gameMode << c.xunBao << c.zhuRenWu;
+    }
+}
+
+TEST_F(WavesTest, OnScreenABusyFightShowsTroopsSoldiersABossAndItsBanner) {
+    // BUSY_FIGHT_SCREENSHOT=path.png saves the picture.
+    setWaves({"1102", "1102120221015101"});
+    FightScene* b = openFight(0, 0);
+    ASSERT_NE(b, nullptr);
+    b->unschedule("insertEnemyWaveCB");
+    hero->setPositionX(330);
+    b->insertEnemyWave(0);
+    const float dx[] = {-100, -100, -100, -120};
+    for (int kind = 1; kind <= 4; ++kind) {
+        const eng::Vec2 at = b->insertFriend(kind, dx[kind - 1] - 40.0f * static_cast<float>(kind), 1);
+        b->playZhaoHuanParticle({at.x, at.y + 60});
+    }
+    harness.step(50);
+    ASSERT_GE(b->friends.size(), 4u);
+    bool boss = false;
+    for (const Enemy* e : b->enemies) {
+        boss = boss || NpcType::isBoss(e->npcType);
+    }
+    EXPECT_TRUE(boss);
+    EXPECT_TRUE(b->renwuHint->isVisibleInTree());
+    EXPECT_GT(b->renwuHint->getOpacity(), 200);
+    eng::Image shot;
+    ASSERT_TRUE(harness.render(shot));
+    if (const char* path = std::getenv("BUSY_FIGHT_SCREENSHOT")) {
+        eng::savePng(path, shot);
     }
 }
 
