@@ -4,8 +4,18 @@
 
 namespace eng {
 
+namespace {
+// Room for the actions of a busy battle from the start: a frame that runs more actions at once
+// than any before it would otherwise grow the list.
+constexpr size_t kRoomForActions = 1024;
+} // namespace
+
 ActionManager& ActionManager::instance() {
-    static ActionManager m;
+    static ActionManager m = [] {
+        ActionManager made;
+        made.entries_.reserve(kRoomForActions);
+        return made;
+    }();
     return m;
 }
 

@@ -11,8 +11,19 @@ namespace {
 constexpr double kEpsilon = 1e-7;
 } // namespace
 
+namespace {
+// Room for the timers of a busy battle from the start: a frame with more timers ending at once
+// than any before it would otherwise grow the lists.
+constexpr size_t kRoomForTimers = 512;
+} // namespace
+
 Scheduler& Scheduler::instance() {
-    static Scheduler s;
+    static Scheduler s = [] {
+        Scheduler made;
+        made.order_.reserve(kRoomForTimers);
+        made.free_.reserve(kRoomForTimers);
+        return made;
+    }();
     return s;
 }
 

@@ -4,7 +4,8 @@
 //
 // Allowed exceptions: none. A unit is made the first time the battle needs one more of its kind
 // and side than it has had; a unit that leaves the field is kept and comes back as the next one,
-// so after the warm-up (which plays every wave of the task) no unit is made.
+// so after the warm-up (which plays every wave of the task) no unit is made. The explosion pool
+// reaches the size such a field needs, and each gate's timer key is first used, in the warm-up.
 #include "tests/alloc/FrameAllocations.h"
 
 #include "engine/audio/SilentAudio.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 1800;
+constexpr int kWarmUpFrames = 2400;
 constexpr int kCountedFrames = 1200;
 
 class BattleUnitsFrame : public BattleTest {
@@ -57,6 +58,12 @@ TEST_F(BattleUnitsFrame, AllocatesNothingOnceWarmedUp) {
         for (const Enemy* f : b->friends) {
             troopsHurt = troopsHurt || (counting && f->hp < f->maxHp && !f->dead);
         }
+        // The pools reach the size this busy a field can need, once, in the warm-up.
+        if (frame == 300) {
+            for (int i = 0; i < 60; ++i) {
+                b->createBoom(i % 2, 300.0f + static_cast<float>(i), 200);
+            }
+        }
         // The hero stands firm whatever strikes it, and strikes back.
         hero->hp = hero->maxHp;
         if (!hero->lockState) {
@@ -83,6 +90,11 @@ TEST_F(BattleUnitsFrame, AllocatesNothingOnceWarmedUp) {
                     e->hitByTarget(1e9f, 0, 0);
                 }
             }
+        }
+        // Both gates take a blow now and then (their timers' first use falls in the warm-up).
+        if (frame % 300 == 120) {
+            b->doHitChengMenWo(1);
+            b->doHitChengMenDi(1);
         }
         if (b->waveIndex >= TaskData[1][3].WAVE) {
             b->waveIndex = 1;
