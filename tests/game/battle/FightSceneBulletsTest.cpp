@@ -390,4 +390,38 @@ TEST_F(FightSceneBulletsTest, NothingIsFiredWhileTheBattleIsPausedAndFlightsHold
     EXPECT_GT(bullet->getPositionX(), x);
 }
 
+TEST_F(FightSceneBulletsTest,
+       TheFirstTutorialsSecondVolleyFallsOnItsFriendsAndItsSkillLessonFellsItsTwoEnemies) {
+    FightScene* b = field();
+    ASSERT_NE(b, nullptr);
+    GuideData.guideUnits[0] = target(53, false, 1500);
+    const float friendX[] = {300, 420, 540};
+    for (size_t i = 0; i < 3; ++i) {
+        GuideData.guideUnits[2 + 2 * i] = target(1, true, friendX[i]);
+    }
+    b->task1FriendBoom(1.0f);
+    ASSERT_EQ(inFlight(b), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        BatchSprite* bomb = b->bullets.at(i);
+        EXPECT_EQ(bomb->type, 11);
+        EXPECT_FLOAT_EQ(bomb->target.x, friendX[i]);
+        EXPECT_FLOAT_EQ(bomb->origin.x, friendX[i] + 380);
+        EXPECT_FLOAT_EQ(bomb->origin.y, 130 + 480);
+    }
+    // The skill lesson: the third skill's beats strike the lesson's two enemies, and only them.
+    b->gameMode = 2;
+    Enemy* first = target(11, false, 700);
+    Enemy* second = target(11, false, 760);
+    Enemy* bystander = target(53, false, 720);
+    GuideData.guideUnits[12] = first;
+    GuideData.guideUnits[13] = second;
+    b->playHeroSkill3(12, 650, hero->getPositionY());
+    ASSERT_TRUE(stepUntil([b] { return b->heroSkill3s.freeCount() == 1; }, 300));
+    for (Enemy* e : {first, second}) {
+        EXPECT_TRUE(e->dead) << "the last beat fells it";
+    }
+    EXPECT_EQ(bystander->hp, bystander->maxHp);
+    GuideData.guideUnits.fill(nullptr);
+}
+
 } // namespace
