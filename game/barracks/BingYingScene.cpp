@@ -11,12 +11,14 @@
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/app/MapScene.h"
-#include "game/app/StandInPage.h"
 #include "game/barracks/BarracksGlobals.h"
+#include "game/barracks/BingZhongLayer.h"
+#include "game/barracks/DaoJuLayer.h"
 #include "game/barracks/HeroLayer.h"
 #include "game/barracks/JiNengLayer.h"
 #include "game/barracks/LabelBMFontChange.h"
 #include "game/barracks/SupplyPack.h"
+#include "game/barracks/TaoZhuangLayer.h"
 #include "game/barracks/UpgradeScreen.h"
 #include "game/barracks/WeaponLayer.h"
 #include "game/data/DataGlobals.h"
@@ -71,11 +73,11 @@ eng::Scene* BingYingScene::screenOf(int tab) {
     case 4:
         return JiNengLayer::scene();
     case 1:
-        return StandInPage::scene("兵营 · 兵种", "BingZhongLayer");
+        return BingZhongLayer::scene();
     case 3:
-        return StandInPage::scene("兵营 · 套装", "TaoZhuangLayer");
+        return TaoZhuangLayer::scene();
     case 5:
-        return StandInPage::scene("兵营 · 道具", "DaoJuLayer");
+        return DaoJuLayer::scene();
     default:
         return nullptr;
     }

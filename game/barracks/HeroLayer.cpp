@@ -23,7 +23,8 @@ constexpr int kGuideZ = 888;
 
 HeroLayer::HeroLayer()
     : UpgradeScreen(
-          {"publish/layer_hero.json", kLayoutTag, BingYingScene::kHeroTab, 0, 0, 0, nullptr, false, true}) {}
+          {.layoutFile = "publish/layer_hero.json", .childTag = kLayoutTag, .tab = BingYingScene::kHeroTab}) {
+}
 
 eng::Scene* HeroLayer::scene() {
     return inScene(create());

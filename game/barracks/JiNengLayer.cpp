@@ -30,8 +30,13 @@ constexpr int kFlashParticlesZ = 9;
 } // namespace
 
 JiNengLayer::JiNengLayer()
-    : UpgradeScreen({"publish/layer_jineng.json", kLayoutTag, kTab, kSkillCount, 600, 800,
-                     "ui_icon_zhandou_skill%d.png", false, true}) {}
+    : UpgradeScreen({.layoutFile = "publish/layer_jineng.json",
+                     .childTag = kLayoutTag,
+                     .tab = kTab,
+                     .entries = kSkillCount,
+                     .unlockTagBase = 600,
+                     .entryTagBase = 800,
+                     .iconFrame = "ui_icon_zhandou_skill%d.png"}) {}
 
 eng::Scene* JiNengLayer::scene() {
     return inScene(create());

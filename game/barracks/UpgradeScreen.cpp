@@ -84,6 +84,10 @@ Widget* UpgradeScreen::bind(const std::string& name) const {
     return layout_.bind(name);
 }
 
+Widget* UpgradeScreen::optional(const std::string& name) const {
+    return layout_.widgets() ? layout_.widgets()->findWidgetByName(name) : nullptr;
+}
+
 Widget* UpgradeScreen::bindButton(const std::string& name, int tag) {
     Widget* w = layout_.bind(name);
     if (w) {
@@ -119,10 +123,16 @@ void UpgradeScreen::bindShared() {
         list_ = layout_.bind<eng::ui::ListView>("ListView_68");
         bind("Panel_Root");
         title_ = bind("img_biaoti");
-        entryLevel_ = bind("Label_lv2");
         intro_ = bind("Label_gg");
+        if (list_ && shape_.listLockout) {
+            list_->addEventListenerListView([this](eng::Ref*, eng::ui::ListViewEventType type) {
+                listTouched_ = type == eng::ui::ListViewEventType::SelectedItemStart;
+            });
+        }
     }
     level_ = bind("BitmapLabel_lv");
+    // Not every screen shows these (the troops screen has neither an entry level nor icons).
+    entryLevel_ = optional("Label_lv2");
     upgradeButton_ = bindButton("btn_sj");
     maxButton_ = bindButton("btn_mj");
     costLabel_ = bind("BitmapLabel_sj");
@@ -132,7 +142,7 @@ void UpgradeScreen::bindShared() {
         stars_[k] = bind(numbered("star", kFirstStar + k));
     }
     for (int e = 0; e < 3; ++e) {
-        equipment_[e] = bind(numbered("img_zs", e + 1));
+        equipment_[e] = optional(numbered("img_zs", e + 1));
     }
     anchor_ = bind("img_di");
 }
@@ -182,14 +192,22 @@ Widget* UpgradeScreen::unlockButton(int entry) const {
 
 void UpgradeScreen::select(int entry) {
     selected_ = entry;
-    refreshAll();
     onEntrySelected();
+    refreshAll();
+}
+
+bool UpgradeScreen::entrySelected() const {
+    return shape_.entries == 0 || (selected_ >= 0 && selected_ < shape_.entries);
 }
 
 void UpgradeScreen::refreshAll() {
     showEntryPictures();
-    showStars(starsOf(selected_));
-    showEntry();
+    // With no entry selected there is no record to read: the labels keep what they showed.
+    if (entrySelected()) {
+        showStars(starsOf(selected_));
+        showEntry();
+    }
+    showAlways();
     showEquipment();
     updateControls();
     showFrames();
@@ -221,8 +239,7 @@ void UpgradeScreen::showEquipment() {
 }
 
 bool UpgradeScreen::canUpgradeSelected() const {
-    return selected_ >= 0 && (shape_.entries == 0 || selected_ < shape_.entries) && isUnlocked(selected_) &&
-           levelOf(selected_) < kTopLevel;
+    return entrySelected() && isUnlocked(selected_) && levelOf(selected_) < kTopLevel;
 }
 
 void UpgradeScreen::updateControls() {
@@ -384,7 +401,12 @@ void UpgradeScreen::onButtonTouch(eng::Ref* sender, TouchEventType type) {
     if (shape_.clickOnEnded) {
         MusicPlay::play(MUSIC_UI);
     }
-    const int tag = static_cast<Widget*>(sender)->getTag();
+    auto* widget = static_cast<Widget*>(sender);
+    // A touch that went on past the list's own touch (a second finger) does nothing meanwhile.
+    if (listTouched_ && !inList(widget)) {
+        return;
+    }
+    const int tag = widget->getTag();
     if (tag == kUpgradeTag) {
         doUpgrade();
     } else if (tag == kMaxLevelTag) {
@@ -395,9 +417,21 @@ void UpgradeScreen::onButtonTouch(eng::Ref* sender, TouchEventType type) {
     } else if (shape_.entries > 0 && tag >= shape_.entryTagBase &&
                tag < shape_.entryTagBase + shape_.entries) {
         select(tag - shape_.entryTagBase);
+        if (focus_ != Focus::None) {
+            setFocus(Focus::Entry); // the remote's focus goes with the entry the player touched
+        }
     } else {
         onOwnButton(tag);
     }
+}
+
+bool UpgradeScreen::inList(const Widget* widget) const {
+    for (const eng::Node* n = widget; n; n = n->getParent()) {
+        if (n == list_) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void UpgradeScreen::press(Widget* widget) {

@@ -64,19 +64,21 @@ public:
 protected:
     /// The layout and the fixed numbers of one screen.
     struct Shape {
-        const char* layoutFile;
-        int childTag;
-        int tab;
+        const char* layoutFile = nullptr;
+        int childTag = 0;
+        int tab = 0;
         /// Entries of the list; 0 on a screen without a list.
-        int entries;
-        int unlockTagBase;
-        int entryTagBase;
+        int entries = 0;
+        int unlockTagBase = 0;
+        int entryTagBase = 0;
         /// Picture of entry N's icon "img_b" + N (a printf pattern of N), or null: no icons.
-        const char* iconFrame;
+        const char* iconFrame = nullptr;
         /// The click sound plays when a touch ends rather than when it begins.
-        bool clickOnEnded;
+        bool clickOnEnded = false;
         /// The figure is a Hero in the worn suits (else the screen makes its own figures).
-        bool heroFigure;
+        bool heroFigure = true;
+        /// While a touch on the list lasts, the screen's other controls take no touch.
+        bool listLockout = false;
     };
 
     explicit UpgradeScreen(const Shape& shape) : shape_(shape) {}
@@ -101,7 +103,10 @@ protected:
     virtual void grantUnlock() {}
     /// Writes the screen's own labels and pictures for the selected entry.
     virtual void showEntry() = 0;
-    /// The selection changed (or was made again): dress the figure, start its demonstration.
+    /// Writes what the screen shows whatever is selected.
+    virtual void showAlways() {}
+    /// The selection changed (or was made again), before the widgets are rewritten: dress the
+    /// figure, start its demonstration, wear what was chosen.
     virtual void onEntrySelected() {}
     /// A raise to the top level has been written.
     virtual void onTopLevel() {}
@@ -150,6 +155,8 @@ protected:
     /// Loads a picture into an image or a button (its normal look); nothing for a missing widget.
     static void setPicture(eng::ui::Widget* widget, const std::string& frame);
     eng::ui::Widget* bind(const std::string& name) const;
+    /// A widget some layouts have: null, and nothing logged, when this one has not.
+    eng::ui::Widget* optional(const std::string& name) const;
     eng::ui::Widget* bindButton(const std::string& name, int tag = -1);
     /// Where the anchor "img_di" stands in this screen, raised by `lift`.
     eng::Vec2 anchorPosition(float lift) const;
@@ -170,6 +177,10 @@ private:
     void showFrames();
     void press(eng::ui::Widget* widget);
     bool moveInList(int step);
+    /// A selectable entry is selected (not the "none" some screens select with a control).
+    bool entrySelected() const;
+    /// The widget lies inside the list.
+    bool inList(const eng::ui::Widget* widget) const;
 
     Shape shape_;
     eng::ui::ScreenLayout layout_;
@@ -192,6 +203,7 @@ private:
     eng::ui::Widget* intro_ = nullptr;
     Hero* hero_ = nullptr;
     Focus focus_ = Focus::None;
+    bool listTouched_ = false;
 
 protected:
     ~UpgradeScreen() override;

@@ -29,8 +29,13 @@ constexpr float kScrollSeconds = 1.0f;
 } // namespace
 
 WeaponLayer::WeaponLayer()
-    : UpgradeScreen({"publish/layer_wuqi.json", kLayoutTag, kTab, kWeaponCount, 600, 800,
-                     "ui_fight_wuqi%d.png", false, true}) {}
+    : UpgradeScreen({.layoutFile = "publish/layer_wuqi.json",
+                     .childTag = kLayoutTag,
+                     .tab = kTab,
+                     .entries = kWeaponCount,
+                     .unlockTagBase = 600,
+                     .entryTagBase = 800,
+                     .iconFrame = "ui_fight_wuqi%d.png"}) {}
 
 eng::Scene* WeaponLayer::scene() {
     return inScene(create());

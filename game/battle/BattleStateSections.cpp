@@ -113,10 +113,19 @@ std::optional<json> heroStateSection() {
     if (!pFightScene || !hero) {
         return std::nullopt;
     }
-    return json{{"x", hero->getPositionX()},      {"y", hero->getPositionY()}, {"hp", hero->hp},
-                {"maxHp", hero->maxHp},           {"attack", hero->attack},    {"defence", hero->defence},
-                {"state", hero->state},           {"weapon", weapon},          {"defeated", hero->defeated},
-                {"invincible", hero->invincible}, {"paused", hero->paused}};
+    return json{{"x", hero->getPositionX()},
+                {"y", hero->getPositionY()},
+                {"hp", hero->hp},
+                {"maxHp", hero->maxHp},
+                {"attack", hero->attack},
+                {"defence", hero->defence},
+                {"state", hero->state},
+                {"weapon", weapon},
+                {"defeated", hero->defeated},
+                {"invincible", hero->invincible},
+                {"paused", hero->paused},
+                // The looks put on the figure: weapon, upper suit, lower suit.
+                {"skin", {hero->wornLook(0), hero->wornLook(1), hero->wornLook(2)}}};
 }
 
 std::optional<json> enemiesStateSection() {

@@ -397,7 +397,7 @@ void Hero::doJumpAction(HeroState jump) {
 }
 
 int Hero::weaponInHand() const {
-    return display_ ? displayWeapon_ : weapon;
+    return display_ ? looks_[0] : weapon;
 }
 
 void Hero::runMove(BatchFlight* move, float duration, float dx) {
@@ -593,9 +593,7 @@ void Hero::changeSkin(int skinState) {
         bone->addDisplay(frame, r.display);
         bone->changeDisplayWithIndex(r.display, false);
     }
-    if (skinState < kWeaponSkinStates) {
-        displayWeapon_ = skinState;
-    }
+    looks_[skinState / 4] = skinState % 4;
 }
 
 void Hero::setTaoZhuangLiZi(int type) {

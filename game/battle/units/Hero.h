@@ -64,7 +64,6 @@ public:
     /// Result of the damage operations when a blood bottle saved the hero (the caller spends it).
     static constexpr int kPotionSaved = -10;
     static constexpr int kSkinStates = 12;
-    static constexpr int kWeaponSkinStates = 4; // 0..3: the weapon in hand
     static constexpr int kSuitParticles = 4;
 
     /// A hero with the progress store's totals. battle may be null (no move control is held).
@@ -129,6 +128,8 @@ public:
     /// 0..3 the weapon in hand, 4..7 the upper suit, 8..11 the lower suit.
     void setSkinState(int skinState) { changeSkin(skinState); }
     void changeSkin(int skinState);
+    /// The look last put on, per part: 0 the weapon, 1 the upper suit, 2 the lower suit; 0 to 3.
+    int wornLook(int part) const { return part >= 0 && part < 3 ? looks_[part] : 0; }
     /// Shows suit particle 1..4, or none for 0.
     void setTaoZhuangLiZi(int type);
     void setVisibleSize(eng::Size size) { visibleSize = size; }
@@ -187,7 +188,7 @@ private:
 
     const HeroBattle* battle_ = nullptr;
     bool display_ = false;
-    int displayWeapon_ = 0;
+    int looks_[3] = {};
     BatchFlight* lunge_ = nullptr;
     BatchFlight* jump_ = nullptr;
     // The "-n" labels: a ring, so a burst of hits reuses them instead of making new ones.

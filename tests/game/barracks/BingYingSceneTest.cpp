@@ -4,7 +4,6 @@
 #include "BarracksTest.h"
 
 #include "engine/ui/TextBMFont.h"
-#include "game/app/StandInPage.h"
 #include "game/barracks/HeroLayer.h"
 #include "game/rewards/UIGuideLayer.h"
 
@@ -37,21 +36,10 @@ std::ostream& operator<<(std::ostream& out, const Where& w) {
 
 class BingYingSceneTest : public BarracksTest {
 protected:
-    /// The tab of the screen running below, stand-ins of the screens to come included.
+    /// The tab of the screen running below.
     static int shownTab() {
-        if (UpgradeScreen* s = shown()) {
-            return s->tab();
-        }
-        if (auto* page = dynamic_cast<StandInPage*>(screen())) {
-            const std::string names[] = {"HeroLayer",      "BingZhongLayer", "WeaponLayer",
-                                         "TaoZhuangLayer", "JiNengLayer",    "DaoJuLayer"};
-            for (int t = 0; t < BingYingScene::kTabCount; ++t) {
-                if (page->screenName() == names[t]) {
-                    return t;
-                }
-            }
-        }
-        return kNone;
+        UpgradeScreen* s = shown();
+        return s ? s->tab() : kNone;
     }
     static Where where() {
         UpgradeScreen* s = shown();
@@ -103,9 +91,9 @@ TEST_F(BingYingSceneTest, TheRemoteWalksTheTabsTheButtonsAndTheScreensWithOneFra
     openBarracks();
     ASSERT_EQ(where(), (Where{Bar::Tabs, 0, 0, Screen::None, 0, 10000}));
     const Step walk[] = {
-        {RemoteKey::Up, {Bar::Tabs, 5, 5, Screen::None, kNone, 10000}},   // the column wraps up
+        {RemoteKey::Up, {Bar::Tabs, 5, 5, Screen::None, 0, 10000}},       // the column wraps up
         {RemoteKey::DpadDown, {Bar::Tabs, 0, 0, Screen::None, 0, 10000}}, // ... and down
-        {RemoteKey::Down, {Bar::Tabs, 1, 1, Screen::None, kNone, 10000}},
+        {RemoteKey::Down, {Bar::Tabs, 1, 1, Screen::None, 0, 10000}},
         {RemoteKey::Down, {Bar::Tabs, 2, 2, Screen::None, 0, 10000}},
         {RemoteKey::Left, {Bar::Tabs, 2, 2, Screen::None, 0, 10000}},  // nothing left of the column
         {RemoteKey::Enter, {Bar::Tabs, 2, 2, Screen::None, 0, 10000}}, // the shown tab: nothing
@@ -141,7 +129,7 @@ TEST_F(BingYingSceneTest, TheRemoteWalksTheTabsTheButtonsAndTheScreensWithOneFra
         {RemoteKey::Left, {Bar::None, kNone, 2, Screen::Upgrade, 1, 76000}},
         {RemoteKey::Enter, {Bar::None, kNone, 2, Screen::Upgrade, 1, 66000}}, // 10000 at level 1
         {RemoteKey::Left, {Bar::Tabs, 2, 2, Screen::None, 1, 66000}},
-        {RemoteKey::Up, {Bar::Tabs, 1, 1, Screen::None, kNone, 66000}},
+        {RemoteKey::Up, {Bar::Tabs, 1, 1, Screen::None, 0, 66000}},
         {RemoteKey::Up, {Bar::Tabs, 0, 0, Screen::None, 0, 66000}},
         {RemoteKey::Right, {Bar::Gold, kNone, 0, Screen::None, 0, 66000}},
         {RemoteKey::Down, {Bar::None, kNone, 0, Screen::Upgrade, 0, 66000}}, // the hero's upgrade

@@ -1,4 +1,4 @@
-// What the hero, weapons and skills screens share: upgrades paid in gold or answered with the
+// What the six upgrade screens share: upgrades paid in gold or answered with the
 // supply pack, raises to the top level, the unlock of every locked entry at once, stars, the
 // equipment icons, the flash on the frame after a change, and an upload after each change.
 #include "BarracksTest.h"
@@ -9,6 +9,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "game/barracks/JiNengLayer.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -17,16 +18,26 @@ namespace RemoteKey = eng::KeyCode;
 using DataPoint = std::tuple<int, int, int>;
 
 constexpr int kHero = 0;
+constexpr int kTroops = 1;
 constexpr int kWeapons = 2;
+constexpr int kSuits = 3;
 constexpr int kSkills = 4;
+constexpr int kItems = 5;
 
 class UpgradeScreenTest : public BarracksTest {
 protected:
     /// Every entry unlocked, so that the upgrades can be tried on any of them.
     static void unlockEverything() {
         for (int n = 2; n <= 4; ++n) {
-            store().setInt(("WEAPON" + std::to_string(n) + "_JIHUO").c_str(), 1);
-            store().setInt(("SKILL" + std::to_string(n) + "_JIHUO").c_str(), 1);
+            for (const char* family : {"WEAPON%d_JIHUO", "SKILL%d_JIHUO", "BING%d_JIHUO",
+                                       "HERO_UP_SKIN%d_JIHUO", "HERO_DOWN_SKIN%d_JIHUO"}) {
+                char key[40];
+                std::snprintf(key, sizeof key, family, n);
+                store().setInt(key, 1);
+            }
+        }
+        for (int n = 1; n <= 4; ++n) {
+            store().setInt(("DAOJU" + std::to_string(n) + "_COUNT").c_str(), 1);
         }
     }
     /// The screen plays its celebration: a star burst over it.
@@ -56,11 +67,18 @@ protected:
         if (entry == 0) {
             return;
         }
-        if (auto* list = dynamic_cast<eng::ui::ListView*>(widget("ListView_68"))) {
-            list->jumpToPercentVertical(entry >= 2 ? 100 : 0);
-        }
+        bringIntoView(entry);
         touch("btn_b" + std::to_string(entry + 1));
         ASSERT_EQ(shown()->selectedIndex(), entry);
+    }
+    void bringIntoView(int entry) {
+        if (auto* list = dynamic_cast<eng::ui::ListView*>(widget("ListView_68"))) {
+            int entries = 0;
+            while (shown()->entryButton(entries)) {
+                ++entries;
+            }
+            list->jumpToPercentVertical(100.0f * static_cast<float>(entry) / static_cast<float>(entries - 1));
+        }
     }
 };
 
@@ -95,6 +113,26 @@ TEST_F(UpgradeScreenTest, UpgradesAndTopLevelsPayAndReportAsTheirScreenSays) {
         {"barrage 89 to 90", kSkills, 2, "SKILL3_LV", 89, 156800, "btn_sj", 90, 0, DataPoint{12, 5, 3},
          false},
         {"shot top level", kSkills, 1, "SKILL2_LV", 3, 77, "btn_mj", 90, 77, std::nullopt, false},
+        // Troop costs come from the configuration: 5000 + 500 a level for the first kind, 8000 +
+        // 800 for the fourth; the third kind is not reported.
+        {"swordsmen one short", kTroops, 0, "YONGBING1_LV", 1, 4999, "btn_sj", 1, 32999, std::nullopt, true},
+        {"swordsmen exactly", kTroops, 0, "YONGBING1_LV", 1, 5000, "btn_sj", 2, 0, DataPoint{12, 2, 1}, true},
+        {"spearmen exactly", kTroops, 2, "YONGBING3_LV", 3, 6000, "btn_sj", 4, 0, std::nullopt, true},
+        {"cannoneers 89 to 90", kTroops, 3, "YONGBING4_LV", 89, 78400, "btn_sj", 90, 0, DataPoint{12, 2, 3},
+         false},
+        {"riflemen top level", kTroops, 1, "YONGBING2_LV", 7, 1, "btn_mj", 90, 1, std::nullopt, false},
+        {"uniform coat one short", kSuits, 0, "HERO_UP_SKIN1_LV", 1, 5999, "btn_sj", 1, 33999, std::nullopt,
+         true},
+        {"uniform coat exactly", kSuits, 0, "HERO_UP_SKIN1_LV", 1, 6000, "btn_sj", 2, 0, DataPoint{12, 4, 1},
+         true},
+        {"special knees 89 to 90", kSuits, 5, "HERO_DOWN_SKIN3_LV", 89, 98000, "btn_sj", 90, 0,
+         DataPoint{12, 4, 6}, false},
+        {"tiger armour top level", kSuits, 2, "HERO_UP_SKIN2_LV", 40, 0, "btn_mj", 90, 0, std::nullopt,
+         false},
+        {"telescope one short", kItems, 0, "DAOJU1_LV", 1, 7999, "btn_sj", 1, 35999, std::nullopt, true},
+        {"telescope exactly", kItems, 0, "DAOJU1_LV", 1, 8000, "btn_sj", 2, 0, DataPoint{12, 6, 1}, true},
+        {"hammer 89 to 90", kItems, 3, "DAOJU4_LV", 89, 147000, "btn_sj", 90, 0, DataPoint{12, 6, 4}, false},
+        {"shield top level", kItems, 1, "DAOJU2_LV", 2, 3, "btn_mj", 90, 3, std::nullopt, false},
     };
     for (const Upgrade& row : rows) {
         SCOPED_TRACE(row.what);
@@ -186,6 +224,7 @@ struct Unlock {
     const char* achievement;
     int goldAdded;
     int bottlesAdded;
+    bool firstOpen; // the first entry is open from the start
 };
 
 TEST_F(UpgradeScreenTest, AnyLockedEntryUnlocksThemAllWithTheScreensGrant) {
@@ -196,14 +235,42 @@ TEST_F(UpgradeScreenTest, AnyLockedEntryUnlocksThemAllWithTheScreensGrant) {
          {"WEAPON2_JIHUO", "WEAPON3_JIHUO", "WEAPON4_JIHUO"},
          "CHENGJIU_COMPLETE_3",
          10000,
-         0},
+         0,
+         true},
         {"skills",
          kSkills,
          1,
          {"SKILL2_JIHUO", "SKILL3_JIHUO", "SKILL4_JIHUO"},
          "CHENGJIU_COMPLETE_6",
          0,
-         10},
+         10,
+         true},
+        {"troops",
+         kTroops,
+         3,
+         {"BING2_JIHUO", "BING3_JIHUO", "BING4_JIHUO"},
+         "CHENGJIU_COMPLETE_5",
+         10000,
+         0,
+         true},
+        {"suits",
+         kSuits,
+         4,
+         {"HERO_UP_SKIN2_JIHUO", "HERO_UP_SKIN3_JIHUO", "HERO_UP_SKIN4_JIHUO", "HERO_DOWN_SKIN2_JIHUO",
+          "HERO_DOWN_SKIN3_JIHUO", "HERO_DOWN_SKIN4_JIHUO", "HERO_UP_SKIN2_COUNT", "HERO_UP_SKIN3_COUNT",
+          "HERO_UP_SKIN4_COUNT", "HERO_DOWN_SKIN2_COUNT", "HERO_DOWN_SKIN3_COUNT", "HERO_DOWN_SKIN4_COUNT"},
+         "CHENGJIU_COMPLETE_4",
+         10000,
+         0,
+         true},
+        {"items",
+         kItems,
+         2,
+         {"DAOJU1_COUNT", "DAOJU2_COUNT", "DAOJU3_COUNT", "DAOJU4_COUNT"},
+         "CHENGJIU_COMPLETE_7",
+         10000,
+         0,
+         false},
     };
     for (const Unlock& row : rows) {
         SCOPED_TRACE(row.what);
@@ -212,7 +279,8 @@ TEST_F(UpgradeScreenTest, AnyLockedEntryUnlocksThemAllWithTheScreensGrant) {
         seed({{"HEROJINBI", 500}, {"HEROXUEPING", 2}});
         enterBarracks(row.tab);
         const size_t uploadsBefore = uploads();
-        EXPECT_FALSE(visible("btn_jiesuo1")) << "the first entry is never locked";
+        EXPECT_EQ(visible("btn_jiesuo1"), !row.firstOpen);
+        bringIntoView(row.touched);
         touch("btn_jiesuo" + std::to_string(row.touched + 1));
         for (const char* key : row.unlockedKeys) {
             EXPECT_EQ(store().getInt(key, -1), 1) << key;
@@ -305,7 +373,8 @@ TEST_F(UpgradeScreenTest, TheEquipmentIconsShowWhatIsWornAndNothingForNumbersOut
         seed({{"HERO_UP_SKIN_TYPE", row.upper},
               {"HERO_DOWN_SKIN_TYPE", row.lower},
               {"DAOJU_ACTIVE", row.item}});
-        for (int tab : {kHero, kWeapons, kSkills}) {
+        // (The suits screen wears what it selects: its own test looks at that.)
+        for (int tab : {kHero, kWeapons, kSkills, kItems}) {
             eng::Director::getInstance()->runWithScene(BingYingScene::screenOf(tab));
             harness.step();
             for (int i = 0; i < 3; ++i) {
