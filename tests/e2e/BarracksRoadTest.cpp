@@ -1,6 +1,6 @@
 // The real binary against the cloud test server, played with the remote alone: from the level
-// map into the barracks, the hero upgraded, the weapons unlocked, a skill upgraded, back to the
-// map. The store holds the new values and the service received each change as an upload.
+// map into the barracks and back, changing what the screens change. The store holds the new
+// values, the service received each change as an upload, and a battle shows what was bought.
 #include "game/data/GameData.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/support/TempDir.h"
@@ -28,6 +28,10 @@ protected:
         document["heroJinbi"] = 50000;
         document["ui_state"] = 5;                 // the tutorials are behind the player
         document["last_login_date"] = "20260105"; // and today's login reward taken
+        document["task1_need_guide"] = 0;
+        document["suipian_count"] = {5, 20, 0, 0}; // five short of the telescope
+        document["daoju_jihuo"] = {0, 1, 0, 0};    // the shield owned
+        document["daoju_active"] = 4;
         server_->putDocument("stonewake", 42, "user_info", document.dump());
     }
     void TearDown() override { server_->stop(); }
@@ -89,7 +93,7 @@ constexpr const char* kRoad = "wait btn_start 30000\n"
                               "+5 key tap 6\n"   // back: the map
                               "+40 key tap 26\n";
 
-TEST_F(BarracksRoadTest, TheRemoteUpgradesUnlocksAndUploadsThroughTheBarracksAndBack) {
+TEST_F(BarracksRoadTest, TheRemoteUpgradesTheHeroUnlocksWeaponsAndUpgradesASkill) {
     ASSERT_EQ(run(kRoad), 0) << fileText(dir_ + "/out.txt");
     std::map<std::string, json> keys = dumpStore(data_);
     EXPECT_EQ(keys["HEROLV"], 2);
@@ -110,6 +114,74 @@ TEST_F(BarracksRoadTest, TheRemoteUpgradesUnlocksAndUploadsThroughTheBarracksAnd
     EXPECT_EQ(documents[1]["weapon4_jihuo"], 1);
     EXPECT_EQ(documents[2]["skill1_lv"], 2);
     EXPECT_EQ(documents[2]["heroJinbi"], 42000);
+}
+
+constexpr const char* kOutfitting =
+    "wait btn_start 30000\n"
+    "+5 key tap 164\n"
+    "wait btn_guan1_1 600\n"
+    "+10 key tap 29\n+5 key tap 29\n+5 key tap 27\n+5 key tap 164\n" // the barracks
+    "wait btn_sj 120\n"
+    "+5 key tap 29\n"  // the troops
+    "+30 key tap 27\n" // the gold button
+    "+5 key tap 29\n"  // the swordsmen
+    "+5 key tap 26\n"  // their upgrade button
+    "+5 key tap 164\n" // level 2 for 5000
+    "+5 key tap 26\n"  // the tab column
+    "+5 key tap 29\n"  // weapons
+    "+30 key tap 29\n" // suits
+    "+30 key tap 27\n" // the gold button
+    "+5 key tap 29\n"  // the uniform's coat
+    "+30 key tap 29\n" // its trousers
+    "+5 key tap 29\n"  // the tiger coat, locked
+    "+5 key tap 164\n" // unlock the suits and wear the tiger coat
+    "+5 key tap 26\n"  // its upgrade button
+    "+5 key tap 26\n"  // the tab column
+    "+5 key tap 29\n"  // skills
+    "+30 key tap 29\n" // items
+    "+30 key tap 27\n" // the gold button
+    "+5 key tap 164\n" // the supply pack: the telescope is made
+    "+5 key tap 29\n"  // the telescope, carried now
+    "+5 key tap 29\n+5 key tap 29\n+5 key tap 29\n"
+    "+70 key tap 29\n"  // below the hammer: the sell button
+    "+70 key tap 164\n" // sell the shield's fragments
+    "+5 key tap 28\n+5 key tap 28\n+5 key tap 28\n"
+    "+5 key tap 28\n"  // back to the telescope, carried again
+    "+70 key tap 6\n"  // back: the map
+    "+60 key tap 29\n" // the tasks
+    "+5 key tap 164\n" // the first task's battle
+    "+200 key tap 26\n";
+
+TEST_F(BarracksRoadTest, TroopsASuitAndAnItemBoughtByRemoteShowInTheNextBattle) {
+    ASSERT_EQ(run(kOutfitting), 0) << fileText(dir_ + "/out.txt");
+    std::map<std::string, json> keys = dumpStore(data_);
+    EXPECT_EQ(keys["YONGBING1_LV"], 2);
+    EXPECT_EQ(keys["HERO_UP_SKIN2_JIHUO"], 1);
+    EXPECT_EQ(keys["HERO_UP_SKIN_TYPE"], 1);
+    EXPECT_EQ(keys["DAOJU1_COUNT"], 1) << "made from its fragments";
+    EXPECT_EQ(keys["DAOJU_ACTIVE"], 0);
+    EXPECT_EQ(keys["SUIPIAN2_COUNT"], 0) << "sold";
+    EXPECT_EQ(keys["HEROJINBI"], 50000 - 5000 + 10000 + 28000 + 2800);
+
+    const json state = json::parse(fileText(dir_ + "/state.json"), nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    ASSERT_EQ(state["scene"], "FightScene");
+    const json& hero = state["hero"];
+    // Level 1: health 1000 + the tiger coat's 300 + the telescope's 150; attack 60 + the sword's
+    // 20 + the telescope's 10; defence 20 + the uniform trousers' 10.
+    EXPECT_EQ(hero["maxHp"], 1450);
+    EXPECT_EQ(hero["attack"], 90);
+    EXPECT_EQ(hero["defence"], 30);
+    EXPECT_EQ(hero["skin"], json::array({0, 1, 0})) << "the sword, the tiger coat, the uniform trousers";
+    // The barracks' four changes, in order (the battle uploads again when it goes at the end).
+    std::vector<int> gold;
+    for (const json& d : uploadedDocuments()) {
+        gold.push_back(d["heroJinbi"].get<int>());
+    }
+    ASSERT_GE(gold.size(), 4u);
+    gold.resize(4);
+    EXPECT_EQ(gold, (std::vector<int>{45000, 55000, 83000, 85800}))
+        << "the upgrade, the unlock, the pack, the sale";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "BarracksTest.h"
 
 #include "engine/render/Image.h"
+#include "game/barracks/BingZhongLayer.h"
 #include "game/battle/units/Hero.h"
 
 #include <cstdlib>
@@ -39,9 +40,9 @@ protected:
         }
         return false;
     }
-    /// Some pixel of the hero's body differs from the backdrop around its feet.
-    bool figureDrawn() const {
-        const eng::Vec2 feet = shown()->displayHero()->getWorldPosition();
+    /// Some pixel of the figure's body differs from the backdrop around its feet.
+    bool figureDrawn(const eng::Node* figure = nullptr) const {
+        const eng::Vec2 feet = (figure ? figure : shown()->displayHero())->getWorldPosition();
         const eng::Color4B backdrop = at(feet + eng::Vec2(-80, 120));
         for (int dy = 20; dy < 140; dy += 4) {
             const eng::Color4B c = at(feet + eng::Vec2(0, static_cast<float>(dy)));
@@ -95,6 +96,48 @@ TEST_F(BarracksScreenshotsTest, TheSkillsScreenFramesItsMaxLevelButton) {
     shoot("barracks_jineng");
     EXPECT_TRUE(framed(widget("btn_mj")));
     EXPECT_FALSE(framed(widget("btn_sj")));
+    EXPECT_TRUE(figureDrawn());
+}
+
+TEST_F(BarracksScreenshotsTest, TheTroopsScreenFramesTheCannoneersPastTheThirdKind) {
+    seed({{"BING4_JIHUO", 1}, {"YONGBING4_LV", 24}, {"HEROJINBI", 40000}});
+    openBarracks();
+    openTab(1);
+    press(RemoteKey::Right);
+    press(RemoteKey::Down);
+    press(RemoteKey::Down);
+    press(RemoteKey::Down); // the cannoneers, the spearmen passed by
+    harness.step(40);
+    shoot("barracks_yongbing");
+    EXPECT_TRUE(framed(widget("btn_b4")));
+    EXPECT_TRUE(figureDrawn(static_cast<BingZhongLayer*>(shown())->displayUnit(3)));
+}
+
+TEST_F(BarracksScreenshotsTest, TheSuitsScreenFramesThePieceTheHeroTriesOn) {
+    seed({{"HERO_UP_SKIN2_JIHUO", 1}, {"HERO_UP_SKIN2_COUNT", 1}, {"HERO_UP_SKIN2_LV", 12}});
+    openBarracks();
+    openTab(3);
+    press(RemoteKey::Right);
+    press(RemoteKey::Down);
+    press(RemoteKey::Down);
+    press(RemoteKey::Down); // the tiger coat, worn now
+    harness.step(30);
+    shoot("barracks_taozhuang");
+    EXPECT_TRUE(framed(widget("btn_b3")));
+    EXPECT_TRUE(figureDrawn());
+}
+
+TEST_F(BarracksScreenshotsTest, TheItemsScreenFramesTheSellButton) {
+    seed({{"DAOJU1_COUNT", 1}, {"DAOJU4_COUNT", 1}, {"SUIPIAN1_COUNT", 6}, {"SUIPIAN2_COUNT", 9}});
+    openBarracks();
+    openTab(5);
+    press(RemoteKey::Right);
+    for (int i = 0; i < 5; ++i) {
+        harness.tapKey(RemoteKey::Down);
+    }
+    harness.step(70); // the list has scrolled to its end
+    shoot("barracks_daoju");
+    EXPECT_TRUE(framed(widget("btn_chushou")));
     EXPECT_TRUE(figureDrawn());
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/io/ScriptedHttpClient.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/ListView.h"
 #include "game/barracks/BarracksGlobals.h"
 #include "game/barracks/BingYingScene.h"
 #include "game/barracks/UpgradeScreen.h"
@@ -90,6 +91,23 @@ protected:
     void touch(const std::string& name) {
         ASSERT_TRUE(harness.tapNode(name)) << name;
         harness.step();
+    }
+    /// Scrolls the list so that the entry can be touched.
+    void bringIntoView(int entry) {
+        auto* list = dynamic_cast<eng::ui::ListView*>(widget("ListView_68"));
+        int entries = 0;
+        while (shown()->entryButton(entries)) {
+            ++entries;
+        }
+        if (list && entries > 1) {
+            list->jumpToPercentVertical(100.0f * static_cast<float>(entry) / static_cast<float>(entries - 1));
+        }
+    }
+    /// A touch on an entry of the list, scrolled into view first.
+    void choose(int entry) {
+        bringIntoView(entry);
+        touch("btn_b" + std::to_string(entry + 1));
+        ASSERT_EQ(shown()->selectedIndex(), entry);
     }
     bool visible(const std::string& name) const {
         eng::Node* n = harness.find(name);

@@ -62,22 +62,9 @@ protected:
         }
         return n;
     }
-    /// A touch on the entry, the list scrolled so that it can be touched.
     void selectEntry(int entry) {
-        if (entry == 0) {
-            return;
-        }
-        bringIntoView(entry);
-        touch("btn_b" + std::to_string(entry + 1));
-        ASSERT_EQ(shown()->selectedIndex(), entry);
-    }
-    void bringIntoView(int entry) {
-        if (auto* list = dynamic_cast<eng::ui::ListView*>(widget("ListView_68"))) {
-            int entries = 0;
-            while (shown()->entryButton(entries)) {
-                ++entries;
-            }
-            list->jumpToPercentVertical(100.0f * static_cast<float>(entry) / static_cast<float>(entries - 1));
+        if (entry > 0) {
+            choose(entry);
         }
     }
 };
