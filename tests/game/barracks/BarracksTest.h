@@ -7,6 +7,8 @@
 #include "engine/io/ScriptedHttpClient.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
 #include "game/barracks/BarracksGlobals.h"
 #include "game/barracks/BingYingScene.h"
 #include "game/barracks/UpgradeScreen.h"
@@ -108,6 +110,17 @@ protected:
         bringIntoView(entry);
         touch("btn_b" + std::to_string(entry + 1));
         ASSERT_EQ(shown()->selectedIndex(), entry);
+    }
+    /// The text of a label of either kind; "?" when there is no label of that name.
+    std::string text(const std::string& name) const {
+        eng::ui::Widget* w = widget(name);
+        if (auto* t = dynamic_cast<eng::ui::Text*>(w)) {
+            return t->getString();
+        }
+        if (auto* b = dynamic_cast<eng::ui::TextBMFont*>(w)) {
+            return b->getString();
+        }
+        return "?";
     }
     bool visible(const std::string& name) const {
         eng::Node* n = harness.find(name);

@@ -21,16 +21,6 @@ constexpr int kTroops = 1;
 class BingZhongLayerTest : public BarracksTest {
 protected:
     BingZhongLayer* troops() const { return static_cast<BingZhongLayer*>(shown()); }
-    std::string text(const std::string& name) const {
-        eng::ui::Widget* w = widget(name);
-        if (auto* t = dynamic_cast<eng::ui::Text*>(w)) {
-            return t->getString();
-        }
-        if (auto* b = dynamic_cast<eng::ui::TextBMFont*>(w)) {
-            return b->getString();
-        }
-        return "?";
-    }
 };
 
 struct Move {

@@ -19,10 +19,6 @@ constexpr int kItems = 5;
 class DaoJuLayerTest : public BarracksTest {
 protected:
     UpgradeScreen* items() const { return shown(); }
-    std::string text(const std::string& name) const {
-        auto* t = dynamic_cast<eng::ui::Text*>(widget(name));
-        return t ? t->getString() : "?";
-    }
     static void own(std::initializer_list<int> owned) {
         for (int k : owned) {
             store().setInt(("DAOJU" + std::to_string(k + 1) + "_COUNT").c_str(), 1);

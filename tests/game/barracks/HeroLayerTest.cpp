@@ -13,16 +13,6 @@ namespace RemoteKey = eng::KeyCode;
 
 class HeroLayerTest : public BarracksTest {
 protected:
-    std::string text(const std::string& name) const {
-        eng::ui::Widget* w = widget(name);
-        if (auto* t = dynamic_cast<eng::ui::Text*>(w)) {
-            return t->getString();
-        }
-        if (auto* b = dynamic_cast<eng::ui::TextBMFont*>(w)) {
-            return b->getString();
-        }
-        return "?";
-    }
     HeroLayer* hero() const { return static_cast<HeroLayer*>(shown()); }
 };
 

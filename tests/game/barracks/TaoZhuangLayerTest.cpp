@@ -94,7 +94,6 @@ TEST_F(TaoZhuangLayerTest, UpperPiecesShowHealthAndLowerPiecesDefence) {
     seed({{"HERO_DOWN_SKIN2_JIHUO", 1}, {"HERO_DOWN_SKIN2_LV", 3}, {"HERO_UP_SKIN1_LV", 5}});
     enterBarracks(kSuits);
     auto shows = [this](const char* name) { return visible(name); };
-    auto text = [this](const char* name) { return static_cast<eng::ui::Text*>(widget(name))->getString(); };
     EXPECT_TRUE(shows("Label_xl1") && shows("Label_xl2"));
     EXPECT_FALSE(shows("Label_fy1") || shows("Label_fy2"));
     EXPECT_EQ(text("Label_xl2"), "180") << "100 + 20 a level at level 5";
