@@ -16,6 +16,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppGlobals.h"
+#include "game/app/Bot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/DrainingHttpClient.h"
 #include "game/app/RunCapture.h"
@@ -182,6 +183,11 @@ int main(int argc, char** argv) {
         eng::RunOptions run = cl.run;
         run.headless = platform->isHeadless();
         capture.configure(run);
+        // A bot plays through the director's input queue, after the script's events of the frame.
+        std::unique_ptr<Bot> bot = cl.bot.empty() ? nullptr : Bot::create(cl.bot);
+        if (bot) {
+            run.beforeFrame = [&bot] { return bot->beforeFrame(); };
+        }
         AppDelegate app;
         status = eng::AppRunner::run(app, *platform, run);
         if (!httpClient->drain(kExitUploadWaitMs)) {

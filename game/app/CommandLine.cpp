@@ -1,10 +1,13 @@
 #include "game/app/CommandLine.h"
 
+#include "game/app/Bot.h"
+
 #include "engine/core/Clock.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "game/data/DataGlobals.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +95,8 @@ std::string CommandLine::usage() {
            "  --headless               no window, no audio device (also when no display is found)\n"
            "  --frames N               stop after N frames (default: run until the game ends)\n"
            "  --input FILE             play a timed input script (below); runs as fast as it can\n"
-           "  --exit-at-end            with --input: end once the script is done\n"
+           "  --exit-at-end            with --input: end once the script is done; with --bot:\n"
+           "                           once the bot's battle is decided (with both: both)\n"
            "  --screenshot FRAME:FILE  save that frame (from 0) as a PNG; repeatable\n"
            "  --data-dir DIR           where the store, analytics and the log live\n"
            "                           (default " +
@@ -111,6 +115,12 @@ std::string CommandLine::usage() {
            "  --battle S:T             after the login open the battle of scene S (0-5), task T\n"
            "                           (0-7) in place of the menu, as the map would\n"
            "  --battle xunbao          after the login open the treasure hunt from its first floor\n"
+           "  --bot NAME               a bot plays the battle through the remote's keys: remote\n"
+           "                           (walks, lets the hero strike, casts skills, takes the\n"
+           "                           strongest weapon and summons troops through the equipment\n"
+           "                           popup) or idle (only the dialogue); it declines the revive\n"
+           "                           offer. With --exit-at-end the run ends once the battle is\n"
+           "                           decided (its victory or defeat screen is up)\n"
            "  --dump-store             print every key of the store as JSON lines and exit\n"
            "  --slow-device            the host reports a slow device at start\n"
            "  --log-level LEVEL        error, warn, info or debug (default info)\n"
@@ -242,6 +252,15 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             }
             if (!parseBattle(text, battle)) {
                 error = "--battle: expected S:T (scene 0-5, task 0-7) or xunbao, got " + text;
+                return false;
+            }
+        } else if (arg == "--bot") {
+            if (!value(bot)) {
+                return false;
+            }
+            const std::vector<std::string>& names = Bot::policies();
+            if (std::find(names.begin(), names.end(), bot) == names.end()) {
+                error = "--bot: no policy " + bot + " (there are: remote, idle)";
                 return false;
             }
         } else if (arg == "--dump-store") {

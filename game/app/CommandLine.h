@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<long> login; // the user id (1 or more) the desktop host logs in with
     std::string record;        // --record: where the run is written down as a replayable script
     std::string statePath;     // --state: where the state is written at the end of the run
+    std::string bot;           // --bot: the policy that plays; empty: none
     /// --battle S:T or --battle xunbao: the battle opened after the login in place of the menu.
     struct Battle {
         int scene = 0, task = 0; // 0-based

@@ -3,7 +3,6 @@
 // every 60 frames and at its end: the same battle, whatever the build's optimisation and
 // sanitizers. A replay that goes another way says after how many frames and which values first
 // differ.
-#include "engine/io/KeyValueStore.h"
 #include "tests/e2e/GameProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -23,13 +22,6 @@ using testing_support::TempDir;
 
 const std::string kFixtures = std::string(STONEWAKE_TEST_FIXTURES) + "/replay";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 /// The options a recording names for its replay (its first line), after the script itself.
 std::string replayOptions(const std::string& recording) {
     std::ifstream in(recording);
@@ -38,22 +30,6 @@ std::string replayOptions(const std::string& recording) {
     const std::string marker = "--input THIS_FILE";
     const size_t at = first.find(marker);
     return at == std::string::npos ? std::string() : first.substr(at + marker.size());
-}
-
-/// A data dir whose store holds the rows a recording started from (--dump-store's lines).
-void seedStore(const std::string& rows, const std::string& dataDir) {
-    fs::create_directories(dataDir);
-    std::unique_ptr<eng::KeyValueStore> store = eng::openSqliteStore(dataDir + "/progress.db");
-    std::istringstream lines(rows);
-    for (std::string line; std::getline(lines, line);) {
-        const json row = json::parse(line, nullptr, false);
-        ASSERT_TRUE(row.is_object() && row.contains("key")) << line;
-        if (row.contains("int")) {
-            store->setInt(row["key"], row["int"].get<int>());
-        } else {
-            store->setText(row["key"], row.value("text", ""));
-        }
-    }
 }
 
 class Determinism : public ::testing::Test {
@@ -66,7 +42,7 @@ protected:
         return runCommand(cmd);
     }
     std::string dir(const std::string& name) const { return temp_.file(name); }
-    std::string output() const { return readFile(dir("out.txt")); }
+    std::string output() const { return fileText(dir("out.txt")); }
 
     TempDir temp_;
 };
@@ -82,7 +58,7 @@ TEST_F(Determinism, ADivergedReplayNamesTheFrameAndTheFirstValuesThatDiffer) {
                                   battle + " --state " + dir("recorded.json")),
               0)
         << output();
-    const std::string recording = readFile(dir("rec.txt"));
+    const std::string recording = fileText(dir("rec.txt"));
     const size_t press = recording.find(" key press 27\n");
     ASSERT_NE(press, std::string::npos) << recording;
     const size_t lineStart = recording.rfind('\n', press) + 1;
@@ -94,7 +70,7 @@ TEST_F(Determinism, ADivergedReplayNamesTheFrameAndTheFirstValuesThatDiffer) {
     // Unchanged, it replays to the end the run had, without the --frames or the script.
     ASSERT_EQ(run("replayed", "--input " + dir("rec.txt") + battle + " --state " + dir("replayed.json")), 0)
         << output();
-    EXPECT_EQ(json::parse(readFile(dir("replayed.json"))), json::parse(readFile(dir("recorded.json"))));
+    EXPECT_EQ(json::parse(fileText(dir("replayed.json"))), json::parse(fileText(dir("recorded.json"))));
 
     // Without the walk: the first check after the press is where it parts, with the values.
     std::string edited = recording;
@@ -123,9 +99,8 @@ TEST_P(RecordedBattle, ReplaysToTheHashesItWasRecordedWith) {
     const std::string options = replayOptions(recording);
     ASSERT_FALSE(options.empty()) << recording << " names no replay options";
     const std::string rows = kFixtures + "/" + GetParam() + ".store.jsonl";
-    if (fs::exists(rows)) {
-        seedStore(readFile(rows), dir("data"));
-    }
+    std::string bad;
+    ASSERT_TRUE(!fs::exists(rows) || seedStore(dir("data"), fileText(rows), bad)) << rows << ": " << bad;
     const int status = run("data", "--input " + recording + options);
     EXPECT_EQ(status, 0) << output()
                          << "\nA battle that changed on purpose is recorded again with "

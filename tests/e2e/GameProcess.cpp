@@ -1,9 +1,12 @@
 #include "tests/e2e/GameProcess.h"
 
+#include "engine/io/KeyValueStore.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -130,4 +133,26 @@ std::map<std::string, nlohmann::json> dumpStore(const std::string& dataDir) {
     }
     pclose(pipe);
     return keys;
+}
+
+bool seedStore(const std::string& dataDir, const std::string& rows, std::string& badLine) {
+    std::filesystem::create_directories(dataDir);
+    std::unique_ptr<eng::KeyValueStore> store = eng::openSqliteStore(dataDir + "/progress.db");
+    std::istringstream lines(rows);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json row = nlohmann::json::parse(line, nullptr, false);
+        if (!row.is_object() || !row.contains("key") || !row["key"].is_string()) {
+            badLine = line;
+            return false;
+        }
+        if (row.contains("int") && row["int"].is_number_integer()) {
+            store->setInt(row["key"], row["int"].get<int>());
+        } else if (row.contains("text") && row["text"].is_string()) {
+            store->setText(row["key"], row["text"].get<std::string>());
+        } else {
+            badLine = line;
+            return false;
+        }
+    }
+    return true;
 }

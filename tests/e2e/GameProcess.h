@@ -43,3 +43,6 @@ int runCommand(const std::string& command);
 std::string fileText(const std::string& path);
 /// Every key of a data dir's store with its value, as the binary's --dump-store prints them.
 std::map<std::string, nlohmann::json> dumpStore(const std::string& dataDir);
+/// A data dir whose store holds these rows, in --dump-store's lines ({"key":..,"int":..} or
+/// {"key":..,"text":..}); false (with the line) when a line is none.
+bool seedStore(const std::string& dataDir, const std::string& rows, std::string& badLine);

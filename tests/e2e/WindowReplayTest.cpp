@@ -19,13 +19,6 @@ namespace {
 constexpr double kStepSeconds = 60;   // one step of the game under load
 constexpr double kStartSeconds = 180; // the window, the loading and the battle's building
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class WindowReplay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,7 +38,7 @@ protected:
         const std::string out = dir_.file("window.txt");
         runCommand("DISPLAY=" + server_->display() +
                    " timeout 120 xdotool search --sync --name '^stonewake$' >" + out + " 2>/dev/null");
-        return std::strtoul(readFile(out).c_str(), nullptr, 10);
+        return std::strtoul(fileText(out).c_str(), nullptr, 10);
     }
 
     testing_support::TempDir dir_;
@@ -88,7 +81,7 @@ TEST_F(WindowReplay, ABattlePlayedInAWindowAtRealSpeedReplaysHeadlessToTheSameSt
         ASSERT_TRUE(requestClose(server_->display(), window));
         ASSERT_EQ(game.waitForExit(kStepSeconds), 0) << game.output();
     }
-    const std::string recorded = readFile(recording);
+    const std::string recorded = fileText(recording);
     for (const char* line : {" key press 27\n", " key release 29\n", " host background\n",
                              " host foreground\n", " state ", " end "}) {
         EXPECT_NE(recorded.find(line), std::string::npos) << line << " in\n" << recorded;
@@ -98,9 +91,9 @@ TEST_F(WindowReplay, ABattlePlayedInAWindowAtRealSpeedReplaysHeadlessToTheSameSt
                                   " --headless --log-level warn --data-dir " + dir_.file("replayed") +
                                   " --input " + recording + options + " --state " +
                                   dir_.file("replayed.json") + " >" + dir_.file("replay.txt") + " 2>&1");
-    ASSERT_EQ(status, 0) << readFile(dir_.file("replay.txt"));
-    EXPECT_EQ(nlohmann::json::parse(readFile(dir_.file("replayed.json"))),
-              nlohmann::json::parse(readFile(dir_.file("played.json"))));
+    ASSERT_EQ(status, 0) << fileText(dir_.file("replay.txt"));
+    EXPECT_EQ(nlohmann::json::parse(fileText(dir_.file("replayed.json"))),
+              nlohmann::json::parse(fileText(dir_.file("played.json"))));
 }
 
 } // namespace

@@ -64,6 +64,8 @@ TEST_F(CommandLineTest, BadValuesAreRefusedNamingTheirOption) {
         {{"--battle", "1:x"}, "--battle: expected S:T"},
         {{"--battle", "Xunbao"}, "--battle: expected S:T"},
         {{"--battle"}, "--battle needs a value"},
+        {{"--bot", "Remote"}, "--bot: no policy Remote"},
+        {{"--bot"}, "--bot needs a value"},
         {{"--assets", dir.file("nowhere")}, "--assets: no such folder"},
         {{"--assets", dir.path()}, "holds no config/"},
         {{"--input", dir.path()}, "--input: no such file"},
@@ -92,6 +94,10 @@ TEST_F(CommandLineTest, GoodValuesAreTaken) {
     EXPECT_EQ(cl.run.frames, 10);
     EXPECT_EQ(cl.run.inputScript, dir.file("good.txt"));
     EXPECT_EQ(parse({"--login", "2147483647"}), "");
+    for (const char* policy : {"remote", "idle"}) {
+        ASSERT_EQ(parse({"--bot", policy}), "") << policy;
+        EXPECT_EQ(cl.bot, policy);
+    }
     struct Battle {
         const char* text;
         int scene, task;
@@ -124,7 +130,9 @@ TEST_F(CommandLineTest, HelpNamesTheDefaultsTheExitCodesAndTheScriptLines) {
          {CommandLine::defaultDataDir(), std::string("Exit status: 0"),
           std::string("1 the game could not start"), std::string("2 bad command line"),
           std::string("3 the input script failed"), std::string("wait WIDGETNAME [MAXFRAMES]"),
-          std::string("FRAME tap WIDGETNAME"), std::string("60 frames a second")}) {
+          std::string("FRAME tap WIDGETNAME"), std::string("60 frames a second"),
+          std::string("4 a replay went another way"), std::string("FRAME state HASH"),
+          std::string("--bot NAME")}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 }

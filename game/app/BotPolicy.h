@@ -1,0 +1,32 @@
+// How a bot plays a battle: what every policy does around the fight (the dialogue confirmed, a
+// pause popup continued, the revive offer declined) and, per policy, the fight itself. A policy
+// reads the game (the battle, the hero, the units, the HUD, the progress) and acts only by
+// pressing keys of the remote; it never calls anything that changes the game, and draws nothing
+// from the random streams, so that its run replays without it.
+//
+// The revive offer costs nothing in this game, so a bot that took it could never lose: every
+// policy declines it, and the revive offer is where the bot's battle is lost.
+#pragma once
+
+#include "game/app/BotKeys.h"
+
+class FightScene;
+
+class BotPolicy {
+public:
+    virtual ~BotPolicy() = default;
+    /// One frame of play, before the frame runs. False once the battle is decided: its victory or
+    /// defeat screen is up.
+    bool play(BotKeys& keys);
+
+protected:
+    /// The fight, while it runs unheld (no popup, no skill show, no dialogue).
+    virtual void fight(BotKeys& keys, const FightScene& battle) = 0;
+    /// Whatever the policy holds is let go while the fight is held.
+    virtual void held(BotKeys& keys);
+    /// The equipment popup is the policy's own business while it returns true.
+    virtual bool usesEquipment() const { return false; }
+
+private:
+    unsigned long lastAnswer_ = 0;
+};
