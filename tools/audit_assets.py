@@ -186,7 +186,9 @@ class Audit:
                 if w.get("tag") is not None and w.get("tag_source") in ("layout", "code_or_layout") \
                         and n.get("tag") != w["tag"]:
                     self.error(rel, "widget %s has tag %s, not %d" % (w["name"], n.get("tag"), w["tag"]))
-                if w.get("initial_by") == "layout" and w.get("initial"):
+                # "as authored" leaves the choice to the file.
+                if w.get("initial_by") == "layout" and w.get("initial") and \
+                        not w["initial"].startswith("as authored"):
                     hidden = w["initial"].startswith("hidden")
                     if hidden == n.get("visible", True):
                         self.error(rel, "widget %s must be authored %s" % (w["name"], w["initial"].split(",")[0]))

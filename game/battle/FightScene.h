@@ -49,6 +49,7 @@ class ProgressTimer;
 class Sequence;
 namespace ui {
 class LoadingBar;
+class Text;
 class TextBMFont;
 } // namespace ui
 } // namespace eng
@@ -224,17 +225,43 @@ public:
 
     // Tutorials (FightSceneGuide.cpp) --------------------------------------------------
 
+    /// One poll of the first battle's script, of the weapon lesson, of the troop lesson.
     void doGuideFSM_Task1();
     void doGuideFSM_Task2();
     void doGuideFSM_Task3();
+    /// The HUD of the first battle: the fight's HUD with the controls it has not taught yet
+    /// taken away.
     void initGuideUI(eng::Node* layoutNode);
+    /// The widgets the tutorials use in either HUD.
+    void bindGuideWidgets(eng::ui::Widget* root);
     void initXiaoShou();
-    /// The hand pointer on a widget, or hidden for null.
-    void showXiaoShou(eng::Node* target);
-    /// A tutorial forgets a practice enemy that has died.
-    void checkGuideEnemyWhenDeath(Enemy* unit);
+    /// The six friends the boss bombs (slots 1 to 6), once, as the first battle starts.
+    void initGuideFriend();
+    /// Makes the boss and the practice enemies whose slots are empty; the boss's position.
+    eng::Vec2 initGuideEnemy();
+    /// A tutorial enemy or friend on the field, in the battle's lists; null for a kind without
+    /// a record.
+    Enemy* insertGuideEnemyByPos(int type, float x, float y);
+    Enemy* insertFriendByPos(int type, float x, float y);
+    /// The boss's second volley of bombs.
+    void task1FriendBoom(float dt);
+    /// The end of the hero's walk in: it stands.
+    void guideHeroMoveCB(eng::Node* node, void* data);
     /// A troop of the first tutorial has marched in.
     void guideFriendMoveCB(Enemy* unit);
+    /// The hand and the hint of the lesson that starts.
+    void intoGuideStateUI();
+    /// The hand pointer on a button (in the first battle: the button raised out of the darkened
+    /// screen and the rest locked), or the hand and the darkening taken away for null.
+    void showXiaoShou(eng::ui::Widget* button);
+    /// The lesson's hint in the bubble, fading out.
+    void showGuideText();
+    /// The skill, troop and attack buttons back under the darkening, untouchable.
+    void guideButtonIntoBlack();
+    void yesUseBtn(eng::ui::Widget* button);
+    void noUseBtn(eng::ui::Widget* button);
+    /// A tutorial forgets a practice enemy that has died.
+    void checkGuideEnemyWhenDeath(Enemy* unit);
 
     // Pools (FightScenePools.cpp) ------------------------------------------------------
 
@@ -475,6 +502,9 @@ public:
     void onEnemyAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
     void onFriendAnimationEvent(eng::Armature* armature, eng::MovementEventType type,
                                 const std::string& name);
+    /// Movements and frame events of the tutorial's boss and practice enemies.
+    void onGuideEnemyAnimationEvent(Enemy* unit, eng::MovementEventType type, const std::string& name);
+    void onGuideEnemyFrameEvent(Enemy* unit, int eventId);
 
     // Data -----------------------------------------------------------------------------
 
@@ -607,14 +637,35 @@ public:
     // Boss warning.
     eng::ArmatureAnimation* bossWarningAnimation = nullptr;
 
-    // Tutorial: friendly units of the first tutorial still on the field.
+    // Tutorials.
+    // Friendly units of the first tutorial still on the field.
     int guideFriendCount = 0;
+    Enemy* guideBoss = nullptr;           // the unit of slot 0
+    eng::Armature* handPointer = nullptr; // "ani_xiaoshou" on the control layer
+    eng::ArmatureAnimation* handAnimation = nullptr;
+    eng::ui::Widget* remotePicture = nullptr; // "img_yaokongqi"
+    eng::ui::Widget* guidePanel = nullptr;    // "Panel_Guide", the darkening
+    eng::ui::Widget* skillKeyLabels[3] = {};  // "label_skill1" ... 3
+    eng::ui::Text* renwuText = nullptr;       // "label_renwu_text_1", the hint's text
 
 protected:
     FightScene() = default;
     ~FightScene() override;
 
 private:
+    // The first tutorial's steps.
+    void enterGuideState();
+    void leaveGuideState();
+    /// A practice group called up ahead of the hero, and stopped once it has met it.
+    void callPracticeGroup(int state);
+    void stopPracticeGroup(int state);
+    void releaseMoveButtons();
+    void setMoveButtonsTouchable(bool on);
+    void fireBombs(const int* slots, int count);
+    void placeGuideUnit(Enemy* unit, eng::Vec2 at, int tag);
+    void pointHandAt(eng::Vec2 at);
+    /// The battle a lesson froze is given back at its end.
+    void endLessonFreeze();
     void regenerateHero();
     /// What a sub-task of this kind counts in this battle.
     int subTaskCounter(int kind) const;

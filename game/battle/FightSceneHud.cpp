@@ -259,6 +259,7 @@ void FightScene::initFightUI(eng::Node* layoutNode) {
         });
     }
     updateWeaponIcon();
+    bindGuideWidgets(root);
 }
 
 void FightScene::FightUIMoveIn() {

@@ -1146,6 +1146,15 @@ void DataManager::setChengJiuKillCount(int kills) {
     write(Key::CHENGJIU_KILL_COUNT, kills);
 }
 
+void DataManager::setTaskNeedGuide(int n, int flag) {
+    int* flags[] = {&task1_need_guide, &task2_need_guide, &task3_need_guide};
+    if (n < 1 || n > 3) {
+        return;
+    }
+    *flags[n - 1] = flag;
+    write(Key::TASK_NEED_GUIDE, n, flag);
+}
+
 int DataManager::getUiStage() {
     return read(Key::UISTAGE);
 }

@@ -202,6 +202,8 @@ public:
     static void setHeroLv(int level);
     /// The kills counted for the achievements, written at once.
     static void setChengJiuKillCount(int kills);
+    /// Tutorial n (1 to 3) still to be shown (1) or done (0), in memory and at once in the store.
+    static void setTaskNeedGuide(int n, int flag);
     /// The stage of the UI tutorial (UIGuideStage), 0 when absent.
     static int getUiStage();
     static void setUiStage(int stage);
