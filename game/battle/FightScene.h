@@ -243,8 +243,6 @@ public:
     /// a record.
     Enemy* insertGuideEnemyByPos(int type, float x, float y);
     Enemy* insertFriendByPos(int type, float x, float y);
-    /// The boss's second volley of bombs.
-    void task1FriendBoom(float dt);
     /// The end of the hero's walk in: it stands.
     void guideHeroMoveCB(eng::Node* node, void* data);
     /// A troop of the first tutorial has marched in.

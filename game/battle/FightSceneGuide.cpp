@@ -89,9 +89,9 @@ constexpr Slot kSlots[] = {
 };
 static_assert(std::size(kSlots) == std::tuple_size_v<decltype(GuideRecord::guideUnits)>);
 
-// The bombs: the first volley at slots 1, 3 and 5, the second a second later at 2, 4 and 6.
+// The boss's first volley of bombs falls on slots 1, 3 and 5 (task1FriendBoom's a second later
+// on the others).
 constexpr int kFirstVolley[] = {1, 3, 5};
-constexpr int kSecondVolley[] = {2, 4, 6};
 
 // A practice group: called up ahead of the hero (each slot at hero x - offset + ahead) unless
 // the hero stands too far right, then stopped once one of them has walked up to it.
@@ -363,12 +363,6 @@ void FightScene::fireBombs(const int* slots, int count) {
             const eng::Vec2 at = target->getPosition();
             createBullet(kBombKind, guideBoss, at, at + kBombStart);
         }
-    }
-}
-
-void FightScene::task1FriendBoom(float) {
-    if (guideBoss) {
-        fireBombs(kSecondVolley, static_cast<int>(std::size(kSecondVolley)));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/barracks/BaseButton.h"
+#include "game/battle/BatchSprite.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BonusLayer.h"
 #include "game/battle/ChangeEquip.h"
@@ -19,6 +20,7 @@
 #include "game/battle/units/Hero.h"
 #include "game/data/DataGlobals.h"
 #include "tests/support/BattleTest.h"
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -237,8 +239,6 @@ protected:
                 break;
             }
         }
-        blast();
-        skill3Waves();
         harness.step();
         ++frames;
         if (!battle()) {
@@ -268,32 +268,6 @@ protected:
             frame();
         }
         return pBonusLayer != nullptr;
-    }
-    /// The boss's bombs fell the friends; until shells fly, the test lets the blast fall on
-    /// them one by one through their own death.
-    void blast() {
-        if (b->guideState != 6 || b->guideStep != 1 || frames % 20 != 0) {
-            return;
-        }
-        for (int i = 1; i <= 6; ++i) {
-            Enemy* friendUnit = GuideData.guideUnits[static_cast<size_t>(i)];
-            if (friendUnit && !friendUnit->dead) {
-                friendUnit->hitByTarget(1e9f, 0, 0);
-                return;
-            }
-        }
-    }
-    /// The third skill's waves fell the last lesson's two enemies; until they fly, the test
-    /// lets their blows fall through the units' own death.
-    void skill3Waves() {
-        if (b->guideState != 22 || b->guideStep != 1 || hero->state != HeroState::Skill3) {
-            return;
-        }
-        for (int i : {12, 13}) {
-            if (Enemy* unit = GuideData.guideUnits[static_cast<size_t>(i)]; unit && !unit->dead) {
-                unit->setState(EnemyState::Death);
-            }
-        }
     }
     static Enemy* unitIn(int slot) { return GuideData.guideUnits[static_cast<size_t>(slot)]; }
 
@@ -374,9 +348,33 @@ TEST_F(FirstBattleTest, TheOpeningTheBossTalksBombsTheFriendsAndTheCameraPansToT
     harness.step(10);
     EXPECT_GT(b->getPositionX(), before) << "the view moves left, towards the hero";
     EXPECT_FALSE(b->attackButton->isTouchEnabled());
+    std::vector<eng::Vec2> friendsAt;
+    for (int i = 1; i <= 6; ++i) {
+        friendsAt.push_back(unitIn(i)->getPosition());
+    }
     ASSERT_TRUE(playTo(6));
     EXPECT_EQ(b->getPositionX(), 0.0f) << "the view ends at the player's end of the field";
     EXPECT_TRUE(b->cameraHold);
+    // The boss's bombs: slots 1, 3 and 5 at once, 2, 4 and 6 a second later, each falling from
+    // 380 right of and 480 above the friend it is aimed at.
+    auto bombTargets = [&] {
+        std::vector<eng::Vec2> targets;
+        for (size_t i = 0; i < b->bullets.size(); ++i) {
+            BatchSprite* bomb = b->bullets.at(i);
+            if (bomb->type == 11 && bomb->state != 0) {
+                EXPECT_EQ(bomb->origin, bomb->target + eng::Vec2(380, 480));
+                targets.push_back(bomb->target);
+            }
+        }
+        return targets;
+    };
+    EXPECT_EQ(bombTargets(), (std::vector<eng::Vec2>{friendsAt[0], friendsAt[2], friendsAt[4]}));
+    harness.step(61);
+    const std::vector<eng::Vec2> second = bombTargets();
+    for (int i : {1, 3, 5}) {
+        EXPECT_NE(std::find(second.begin(), second.end(), friendsAt[static_cast<size_t>(i)]), second.end())
+            << i;
+    }
     ASSERT_TRUE(playTo(8));
     EXPECT_EQ(b->guideFriendCount, 0);
     for (int i = 1; i <= 6; ++i) {
