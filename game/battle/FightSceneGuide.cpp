@@ -427,9 +427,9 @@ void FightScene::initGuideUI(eng::Node* layoutNode) {
     }
     setTouchable(skillButtons[1], false);
     setTouchable(skillButtons[2], false);
-    // The pause button stays in the tutorial's opening; the hero's walk-in takes it away.
+    // The pause button is left in place (its panel is still off-screen), until the hero's
+    // walk-in takes it away.
     show(pauseButton, true);
-    setTouchable(pauseButton, true);
     if (auto* picture = find("img_renwu")) {
         picture->setVisible(false);
     }

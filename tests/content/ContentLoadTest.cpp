@@ -161,7 +161,9 @@ TEST_F(ContentLoad, LayoutsCarryTheirNamedWidgetsUnderTheTaggedChild) {
             }
             ui::Widget* found = ui::Helper::seekWidgetByName(gui, w["name"].get<std::string>());
             ASSERT_NE(found, nullptr) << w["name"];
-            if (w.value("initial_by", "") == "layout" && w["initial"].is_string()) {
+            // "as authored" leaves the choice to the file.
+            if (w.value("initial_by", "") == "layout" && w["initial"].is_string() &&
+                w["initial"].get<std::string>().rfind("as authored", 0) != 0) {
                 const bool hidden = w["initial"].get<std::string>().rfind("hidden", 0) == 0;
                 EXPECT_EQ(found->isVisible(), !hidden) << w["name"];
             }

@@ -49,7 +49,7 @@ struct Case {
 TEST_F(BattleStart, TheBattleOpensWithItsLevelReportedAndItsStartingState) {
     const Case cases[] = {
         {"1:3", 12, 1, 3, 1, 0, 2},
-        {"0:0", 0, 0, 0, 0, 2, 1}, // a fresh player's first task is the tutorial
+        {"0:0", 0, 0, 0, 0, 3, 1}, // a fresh player's first task is the tutorial, the boss talking
         {"xunbao", -1, 0, 0, 1, 0, 1},
     };
     for (const Case& c : cases) {

@@ -216,7 +216,10 @@ protected:
     }
     /// One frame, the player's answer to the state it found, the change it made recorded.
     void frame() {
-        if (b->guideStep == 1 && answered != b->guideState) {
+        if (b->guideStep == 1 && answered != b->guideState && byTouch) {
+            touchAnswer();
+        }
+        if (b->guideStep == 1 && answered != b->guideState && !byTouch) {
             answered = b->guideState;
             switch (b->guideState) {
             case 8:
@@ -252,6 +255,36 @@ protected:
             }
         }
     }
+    /// The same player with the touch screen: the panel once the hero stands, the right move
+    /// button held for the move lesson, the attack button, each raised skill button.
+    void touchAnswer() {
+        switch (b->guideState) {
+        case 8:
+            if (hero->state != HeroState::Stand || b->typing) {
+                return; // the line is read once the hero has arrived
+            }
+            harness.tap(b->talkPanel->getWorldPosition() + eng::Vec2(400, 240));
+            break;
+        case 10:
+            harness.touchBegan(b->rightMoveButton->getWorldPosition(), 1);
+            break;
+        case 12:
+            harness.touchEnded(b->rightMoveButton->getWorldPosition(), 1);
+            harness.step();
+            EXPECT_TRUE(harness.tapNode("btn_gongji"));
+            break;
+        case 15:
+        case 18:
+        case 21:
+            EXPECT_TRUE(harness.tapNode(b->guideState == 15   ? "btn_skill1"
+                                        : b->guideState == 18 ? "btn_skill2"
+                                                              : "btn_skill3"));
+            break;
+        default:
+            break;
+        }
+        answered = b->guideState;
+    }
     /// Plays until the state waits (step 1), or the battle is gone; false when it did not.
     bool playTo(int state, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames && battle(); ++i) {
@@ -272,6 +305,7 @@ protected:
     static Enemy* unitIn(int slot) { return GuideData.guideUnits[static_cast<size_t>(slot)]; }
 
     FightScene* b = nullptr;
+    bool byTouch = false;
     int frames = 0;
     int answered = -1;
     std::vector<Seen> seen;
@@ -555,6 +589,28 @@ TEST_F(FirstBattleTest, EachHintStartsWholeAndFadesOutOverTwoAndAHalfSeconds) {
     ASSERT_TRUE(playTo(12));
     EXPECT_TRUE(b->renwuHint->isVisible());
     EXPECT_EQ(b->renwuHint->getOpacity(), 255) << "a new hint is seen whole";
+}
+
+TEST_F(FirstBattleTest, TheLessonsAnswerTheTouchScreenToo) {
+    ASSERT_NE(open(), nullptr);
+    byTouch = true;
+    onEntry[13] = [&] { EXPECT_EQ(hero->state, HeroState::Attack) << "the attack button struck"; };
+    ASSERT_TRUE(playToVictory());
+    EXPECT_EQ(task1_need_guide, 0);
+}
+
+TEST_F(FirstBattleTest, ThePauseButtonIsNeverWithinReachInTheFirstBattle) {
+    // Left visible in a panel still off-screen, then taken away by the hero's walk-in.
+    ASSERT_NE(open(), nullptr);
+    for (int state : {3, 6}) {
+        ASSERT_TRUE(playTo(state));
+        EXPECT_TRUE(b->pauseButton->isVisible());
+        EXPECT_FALSE(harness.tapNode("btn_pause"));
+    }
+    ASSERT_TRUE(playTo(10));
+    EXPECT_FALSE(b->pauseButton->isVisible());
+    EXPECT_FALSE(b->pauseButton->isTouchEnabled());
+    EXPECT_EQ(pPauseLayer, nullptr);
 }
 
 } // namespace
