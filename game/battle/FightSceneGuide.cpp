@@ -71,7 +71,8 @@ enum State {
 };
 
 // The tutorial's units by slot: the boss, six friends, seven practice enemies. x is measured
-// from the field's right end for the enemies (fromRight) and from its left end for the friends.
+// from the field's right end for the boss and the enemies (fromRight), from its left end for the
+// friends.
 struct Slot {
     int npcType;
     bool fromRight;
@@ -133,6 +134,11 @@ const Group* groupOf(int state) {
         }
     }
     return nullptr;
+}
+
+eng::Vec2 placeOf(int i, float fieldWidth) {
+    const Slot& s = kSlots[i];
+    return {s.fromRight ? fieldWidth + s.x : s.x, s.y};
 }
 
 Enemy*& slot(int i) {
@@ -615,7 +621,8 @@ void FightScene::initGuideFriend() {
     }
     ENG_LOG_INFO("insertFriendByPos");
     for (int i = kFirstFriendSlot; i <= kLastFriendSlot; ++i) {
-        slot(i) = insertFriendByPos(kSlots[i].npcType, kSlots[i].x, kSlots[i].y);
+        const eng::Vec2 at = placeOf(i, fieldWidth);
+        slot(i) = insertFriendByPos(kSlots[i].npcType, at.x, at.y);
     }
 }
 
@@ -625,12 +632,12 @@ eng::Vec2 FightScene::initGuideEnemy() {
             continue;
         }
         if (!slot(i)) {
-            slot(i) = insertGuideEnemyByPos(kSlots[i].npcType, fieldWidth + kSlots[i].x, kSlots[i].y);
+            const eng::Vec2 at = placeOf(i, fieldWidth);
+            slot(i) = insertGuideEnemyByPos(kSlots[i].npcType, at.x, at.y);
         }
     }
     guideBoss = slot(kBossSlot);
-    return guideBoss ? guideBoss->getPosition()
-                     : eng::Vec2(fieldWidth + kSlots[kBossSlot].x, kSlots[kBossSlot].y);
+    return guideBoss ? guideBoss->getPosition() : placeOf(kBossSlot, fieldWidth);
 }
 
 Enemy* FightScene::insertGuideEnemyByPos(int type, float x, float y) {
