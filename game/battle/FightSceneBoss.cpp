@@ -10,12 +10,15 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataGlobals.h"
+#include "game/data/DataManager.h"
 #include "game/data/MusicPlay.h"
 
 namespace {
 
 constexpr const char* kWarningArmature = "ani_fanwei";
 constexpr const char* kBannerText = "label_renwu_text_1";
+// The task's goal in the panel the banner covers.
+constexpr const char* kTaskGoal = "label_zxrenwu";
 constexpr float kBannerSeconds = 4.5f;
 // Boss kinds 51 to 70 have a skill kind (NpcType - 50) that sizes the marker.
 constexpr int kSkillKindFrom = 51;
@@ -83,11 +86,15 @@ void FightScene::showBossName(Enemy* boss) {
         return;
     }
     renwuHint->setVisible(true);
-    // The banner's text lies over the bubble, beside it in the HUD's panel.
-    auto* panel = dynamic_cast<eng::ui::Widget*>(renwuHint->getParent());
-    if (auto* text = dynamic_cast<eng::ui::Text*>(
-            panel ? eng::ui::Helper::seekWidgetByName(panel, kBannerText) : nullptr)) {
+    eng::ui::Widget* hud = layoutWidgets(fightLayout);
+    if (auto* text = dynamic_cast<eng::ui::Text*>(hud ? eng::ui::Helper::seekWidgetByName(hud, kBannerText)
+                                                      : nullptr)) {
         text->setString(BossData[boss->npcType - NpcType::kBossFirst].INTRO);
+    }
+    // The bubble lies over the task's goal; as it fades the goal would show through the boss's
+    // words, so the goal waits for the banner's end.
+    if (eng::ui::Widget* goal = hud ? eng::ui::Helper::seekWidgetByName(hud, kTaskGoal) : nullptr) {
+        goal->setVisible(false);
     }
     if (!bossNameFade_) {
         bossNameFade_ = eng::Sequence::create(
@@ -104,5 +111,10 @@ void FightScene::showBossName(Enemy* boss) {
 void FightScene::showBossNameCB(eng::Node* node, void*) {
     if (node) {
         node->setVisible(false);
+    }
+    // The goal is shown in a normal battle only (the tutorial and the treasure hunt hide it).
+    eng::ui::Widget* hud = layoutWidgets(fightLayout);
+    if (eng::ui::Widget* goal = hud ? eng::ui::Helper::seekWidgetByName(hud, kTaskGoal) : nullptr) {
+        goal->setVisible(gameMode == 1 && !DataManager::getIsXunBao());
     }
 }

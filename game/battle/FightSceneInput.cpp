@@ -181,6 +181,11 @@ bool FightScene::checkKeyCodeGuide(int keyCode) {
 }
 
 void FightScene::requestSkill(int skill, bool fromKey) {
+    // A player pressing confirm on through the dialogue must not cast a skill as the HUD comes
+    // in, nor once the task has ended.
+    if (battleState != 1) {
+        return;
+    }
     eng::ui::Widget* button = skillButtons[skill - 1];
     if (fromKey) {
         // Visible to the player: a button in a panel that is still hidden does not count.
@@ -335,7 +340,9 @@ void FightScene::onButtonTouch(eng::Ref* sender, eng::ui::TouchEventType type) {
         }
         return;
     }
-    if (type != eng::ui::TouchEventType::Began) {
+    // The HUD is on screen and its buttons take touches while it slides in and after the task
+    // has ended; a press counts only while the fight runs.
+    if (type != eng::ui::TouchEventType::Began || battleState != 1) {
         return;
     }
     if (tag == kTagAttack) {

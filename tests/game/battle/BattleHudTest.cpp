@@ -5,6 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,8 @@
 #include "game/data/DataManager.h"
 #include "tests/support/BattleTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -326,6 +329,58 @@ TEST_F(BattleHudTest, OnScreenTheBandsCarryTheLineAndThenTheHudCoversTheField) {
     const eng::Color4B bar = pixel(hud, 150, 450);
     EXPECT_GT(bar.r, 150);
     EXPECT_LT(bar.g, 120);
+}
+
+/// The box a widget covers on screen.
+eng::Rect screenBox(const eng::Node* n) {
+    const eng::Size size = n->getContentSize();
+    const eng::Vec2 a = n->convertToWorldSpace({0, 0});
+    const eng::Vec2 b = n->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool holds(const eng::Rect& outer, const eng::Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
+// The task panel holds the goal of every task and the hint bubble the words of every boss and
+// the name of a deep floor, whole and on screen: no line runs out of its box onto the next text.
+TEST_F(BattleHudTest, ThePanelAndTheBubbleHoldEveryTextTheyAreGiven) {
+    FightScene* b = openFight(0, 0);
+    ASSERT_NE(b, nullptr);
+    auto* goal = dynamic_cast<eng::ui::Text*>(widget(b, "label_zxrenwu"));
+    auto* words = dynamic_cast<eng::ui::Text*>(widget(b, "label_renwu_text_1"));
+    eng::ui::Widget* panel = widget(b, "img_bg1");
+    ASSERT_TRUE(goal && words && panel && b->renwuHint);
+    const eng::Rect screen(0, 0, 800, 480);
+    EXPECT_TRUE(holds(screen, screenBox(panel)));
+    EXPECT_TRUE(holds(screen, screenBox(b->renwuHint)));
+    EXPECT_TRUE(holds(screenBox(panel), screenBox(goal)));
+    EXPECT_TRUE(holds(screenBox(b->renwuHint), screenBox(words)));
+    EXPECT_GE(goal->getFontSize(), 20) << "read from across the room";
+    EXPECT_GE(words->getFontSize(), 20);
+
+    auto fits = [](eng::ui::Text* text, const std::string& line) {
+        text->setString(line);
+        // One line of the label's font is as tall as a label of one character without a box.
+        const float lineHeight =
+            eng::LabelTTF::create("一", text->getLabel()->getFontName(), text->getFontSize())
+                ->getContentSize()
+                .height;
+        return static_cast<float>(text->getLabel()->getLineCount()) * lineHeight <=
+               text->getLabel()->getDimensions().height;
+    };
+    for (int s = 0; s < kSceneCount; ++s) {
+        for (int t = 0; t < kTasksPerScene; ++t) {
+            EXPECT_TRUE(fits(goal, TaskData[s][t].SHUOMING)) << TaskData[s][t].SHUOMING;
+        }
+    }
+    for (int boss = 0; boss < 3; ++boss) {
+        EXPECT_TRUE(fits(words, BossData[boss].INTRO)) << BossData[boss].INTRO;
+    }
+    const std::string floor = strMiscDi + "999" + strMiscCeng;
+    EXPECT_TRUE(fits(words, floor)) << floor;
 }
 
 } // namespace

@@ -548,4 +548,71 @@ TEST_F(HeroInputTest, ALetGoAttackFiresOnceAndTheHeroStandsAgain) {
     EXPECT_EQ(heroJinbi, 100 - cost);
 }
 
+// A player presses on: touches on the HUD as it slides in and the confirm key pressed through
+// the dialogue reach the controls before the fight has started. They do nothing then; the same
+// input a moment later, with the fight running, acts.
+struct EarlyInputCase {
+    const char* name;
+    const char* widget; // touched; null: the key is tapped
+    int key;
+};
+
+class EarlyInputTest : public HeroInputTest, public ::testing::WithParamInterface<EarlyInputCase> {
+protected:
+    void send() {
+        const EarlyInputCase& c = GetParam();
+        if (c.widget) {
+            ASSERT_TRUE(harness.tapNode(c.widget)) << "on screen and touchable";
+        } else {
+            harness.tapKey(c.key);
+        }
+        harness.step(2);
+    }
+    static bool acted(const FightScene* b) {
+        const bool summoned = std::any_of(std::begin(b->troopSummonCount), std::end(b->troopSummonCount),
+                                          [](int n) { return n > 0; });
+        return summoned || !b->friends.empty() || hero->skillShowSkeleton->isVisible() ||
+               hero->state == HeroState::Attack || b->weaponButtons[1]->isVisible();
+    }
+};
+
+TEST_P(EarlyInputTest, InputBeforeTheFightHasStartedIsDropped) {
+    loadProgress(kAllUnlocked);
+    FightScene* b = openBattle(1, 3);
+    ASSERT_NE(b, nullptr);
+    emptyField();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            if (b->inTalk && b->talkPanel->isTouchEnabled()) {
+                harness.tapKey(eng::KeyCode::DpadCenter);
+            }
+            return !b->inTalk;
+        },
+        600));
+    // Half way up: the buttons are on screen, the fight has not started.
+    harness.step(22);
+    ASSERT_EQ(b->battleState, 0);
+    send();
+    EXPECT_FALSE(acted(b));
+    EXPECT_FALSE(hero->paused);
+    EXPECT_EQ(b->pendingSkill, 9) << "nothing asked for";
+
+    ASSERT_TRUE(stepUntil([b] { return b->battleState == 1; }, 60));
+    harness.step();
+    send();
+    EXPECT_TRUE(acted(b)) << "the same input in the fight";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EarlyInputTest,
+                         ::testing::Values(EarlyInputCase{"TroopOne", "btn_bingzhong_icon_1", 0},
+                                           EarlyInputCase{"TroopFour", "btn_bingzhong_icon_4", 0},
+                                           EarlyInputCase{"SkillOne", "btn_skill1", 0},
+                                           EarlyInputCase{"Attack", "btn_gongji", 0},
+                                           EarlyInputCase{"Weapon", "btn_wuqi1", 0},
+                                           EarlyInputCase{"ConfirmPad", nullptr, eng::KeyCode::DpadCenter},
+                                           EarlyInputCase{"ConfirmEnter", nullptr, eng::KeyCode::Enter}),
+                         [](const ::testing::TestParamInfo<EarlyInputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace

@@ -177,6 +177,8 @@ TEST_F(WavesTest, ABossWaveShowsTheBossesNameFullyOpaqueEachTime) {
     auto* panel = dynamic_cast<eng::ui::Widget*>(b->renwuHint->getParent());
     auto* text = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(panel, "label_renwu_text_1"));
     ASSERT_NE(text, nullptr);
+    eng::ui::Widget* goal = eng::ui::Helper::seekWidgetByName(panel, "label_zxrenwu");
+    ASSERT_NE(goal, nullptr);
     EXPECT_FALSE(b->renwuHint->isVisible());
     b->unschedule("insertEnemyWaveCB"); // the waves come when this test says
     b->waveIndex = 1;
@@ -185,11 +187,15 @@ TEST_F(WavesTest, ABossWaveShowsTheBossesNameFullyOpaqueEachTime) {
         EXPECT_TRUE(b->renwuHint->isVisible()) << boss;
         EXPECT_EQ(b->renwuHint->getOpacity(), 255) << "the first banner ended faded out";
         EXPECT_EQ(text->getString(), BossData[boss].INTRO);
+        EXPECT_TRUE(text->isVisibleInTree());
         harness.step(135);
         EXPECT_TRUE(b->renwuHint->isVisible());
         EXPECT_LT(b->renwuHint->getOpacity(), 255);
+        EXPECT_FALSE(goal->isVisible()) << "the fading banner does not lie over the task's goal";
         harness.step(140);
         EXPECT_FALSE(b->renwuHint->isVisible());
+        EXPECT_FALSE(text->isVisibleInTree()) << "the boss's words go with their banner";
+        EXPECT_TRUE(goal->isVisible());
     }
 }
 
