@@ -659,6 +659,7 @@ private:
     void stopPracticeGroup(int state);
     void releaseMoveButtons();
     void setMoveButtonsTouchable(bool on);
+    void shadeMoveButtons(bool on);
     void fireBombs(const int* slots, int count);
     void placeGuideUnit(Enemy* unit, eng::Vec2 at, int tag);
     void pointHandAt(eng::Vec2 at);

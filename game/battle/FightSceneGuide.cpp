@@ -13,6 +13,7 @@
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sequence.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
@@ -43,6 +44,9 @@ constexpr int kBombKind = 11;
 constexpr float kHeroWalkInSeconds = 2.0f;
 constexpr float kHeroWalkInExtra = 100; // the hero starts 100 left of the field's edge
 constexpr float kHeroStartShare = 0.282f;
+// The move buttons stand on the control layer above the darkening panel; while it is up they
+// take the shade it leaves (150 of 255 black), so only the raised button looks alive.
+constexpr eng::Color3B kUnderTheDarkening{105, 105, 105};
 
 // The first tutorial's states.
 enum State {
@@ -362,6 +366,15 @@ void FightScene::setMoveButtonsTouchable(bool on) {
     }
 }
 
+void FightScene::shadeMoveButtons(bool on) {
+    for (BaseButton* move : {leftMoveButton, rightMoveButton}) {
+        // Only the resting picture shows while the darkening is up: the buttons are untouchable.
+        if (move && move->getNormalSprite()) {
+            move->getNormalSprite()->setColor(on ? kUnderTheDarkening : eng::Color3B::white());
+        }
+    }
+}
+
 void FightScene::fireBombs(const int* slots, int count) {
     for (int k = 0; k < count; ++k) {
         // A friend already gone has nothing left to aim at.
@@ -526,6 +539,7 @@ void FightScene::showXiaoShou(eng::ui::Widget* button) {
         if (!fighting) {
             // The input stays locked; the script gives back the controls it needs.
             show(guidePanel, false);
+            shadeMoveButtons(false);
             guideButtonIntoBlack();
         }
         return;
@@ -539,6 +553,7 @@ void FightScene::showXiaoShou(eng::ui::Widget* button) {
     }
     touchLock();
     show(guidePanel, true);
+    shadeMoveButtons(guidePanel != nullptr);
     if (guidePanel) {
         button->setLocalZOrder(guidePanel->getLocalZOrder() + 1);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/KeyCodes.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/LabelTTF.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/barracks/BaseButton.h"
@@ -490,12 +491,18 @@ TEST_F(FirstBattleTest, EachSkillLessonRaisesItsButtonPointsAtItsKeyAndItsHitsFe
             EXPECT_EQ(b->renwuText->getString(), *p.hint);
             EXPECT_FALSE(b->attackButton->isTouchEnabled());
             EXPECT_FALSE(b->rightMoveButton->isTouchEnabled());
+            for (BaseButton* move : {b->leftMoveButton, b->rightMoveButton}) {
+                EXPECT_NE(move->getNormalSprite()->getColor(), eng::Color3B::white()) << "shaded as the rest";
+            }
             EXPECT_EQ(hero->state, HeroState::Stand);
         };
         onEntry[p.state + 1] = [&, p] {
             // The key only answered the prompt: the show plays without freezing the battle.
             EXPECT_FALSE(b->guidePanel->isVisible());
             EXPECT_FALSE(b->handPointer->isVisible());
+            for (BaseButton* move : {b->leftMoveButton, b->rightMoveButton}) {
+                EXPECT_EQ(move->getNormalSprite()->getColor(), eng::Color3B::white());
+            }
             EXPECT_EQ(b->skillButtons[p.button]->getLocalZOrder(), 0);
             EXPECT_FALSE(b->skillButtons[p.button]->isTouchEnabled());
             EXPECT_TRUE(hero->skillShowSkeleton->isVisible());
