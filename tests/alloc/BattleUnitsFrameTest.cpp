@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kWarmUpFrames = 2400;
 constexpr int kCountedFrames = 1200;
+constexpr float kHeroHome = 300;
 
 class BattleUnitsFrame : public BattleTest {
 protected:
@@ -90,6 +91,10 @@ TEST_F(BattleUnitsFrame, AllocatesNothingOnceWarmedUp) {
                     e->hitByTarget(1e9f, 0, 0);
                 }
             }
+            // The hero's blows carry him forward; he goes back to where he started, so that the
+            // counted frames play the field the warm-up played (near the field's end the waves
+            // come in beside him, a busier field than the warm-up's).
+            hero->setPositionX(kHeroHome);
         }
         // Both gates take a blow now and then (their timers' first use falls in the warm-up).
         if (frame % 300 == 120) {

@@ -26,6 +26,11 @@ constexpr int kSmokePoolSize = 4;
 constexpr const char* kSmokeFile = "armature/particle_smoke2.plist";
 constexpr float kFadeInSeconds = 0.01f;
 constexpr float kSpawnY = 127.0f;
+constexpr float kSpawnSpacing = 100.0f;
+constexpr float kSpawnJitter = 30.0f;
+// The enemy gate's point that attacks must reach, from the field's right end. The hero's
+// bullets end in the gate's zone beyond it, so no wave may stand further right.
+constexpr float kEnemyGateInset = 115.0f;
 constexpr int kEscortTask = 6;
 constexpr int kGateTask = 3;
 
@@ -61,6 +66,23 @@ constexpr GateLook kEnemyGate{{70, 270}, {100, 278}, {60, 240}, 9, kGateShake};
 int gateHpAfter(int hp, float damage) {
     const double left = static_cast<double>(hp) - static_cast<double>(damage);
     return static_cast<int>(std::clamp(left, -2.0e9, 2.0e9));
+}
+
+/// The units a wave brings: those of its kinds that have a record.
+int waveUnitCount(const TaskRecord& task, int wave) {
+    if (wave < 0 || static_cast<size_t>(wave) >= task.waveUnits.size() ||
+        static_cast<size_t>(wave) >= task.waveCounts.size()) {
+        return 0;
+    }
+    const std::vector<int>& kinds = task.waveUnits[static_cast<size_t>(wave)];
+    const std::vector<int>& counts = task.waveCounts[static_cast<size_t>(wave)];
+    int units = 0;
+    for (size_t g = 0; g < kinds.size() && g < counts.size(); ++g) {
+        if (NpcType::isKnown(kinds[g])) {
+            units += std::max(counts[g], 0);
+        }
+    }
+    return units;
 }
 
 int gatePercent(int hp, int hpMax) {
@@ -152,9 +174,15 @@ eng::Vec2 FightScene::getPositionEnemy(int mode, Enemy*, int k) {
         x = hero->getPositionX() + 2 * hero->bodySkeleton->getContentSize().width +
             60.0f * static_cast<float>(k);
     } else {
+        // Beyond the view, unless the view is near the field's end: then the whole wave moves
+        // back, spaced as ever, so that its last unit stands at the gate's point. Further right a
+        // rifleman would stop out of every bullet's reach and the battle could not be won with a gun.
+        const int units = waveUnitCount(TaskData[sceneid][taskid], waveIndex);
+        const float lastFirst = fieldWidth - kEnemyGateInset - kSpawnJitter -
+                                kSpawnSpacing * static_cast<float>(std::max(units - 1, 0));
+        const float first = std::min(1.25f * visibleSize.width - getPositionX(), lastFirst);
         const double s = eng::Random::nextMinus1To1();
-        x = 1.25f * visibleSize.width - getPositionX() +
-            static_cast<float>(static_cast<int>(100.0 * k + 30.0 * s));
+        x = first + static_cast<float>(static_cast<int>(kSpawnSpacing * k + kSpawnJitter * s));
     }
     const double r = eng::Random::nextClosed();
     return {x, kSpawnY + static_cast<float>(static_cast<int>(1 + 20 * r))};

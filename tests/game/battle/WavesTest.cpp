@@ -121,6 +121,43 @@ TEST_F(WavesTest, LaterWavesComeFromBeyondTheViewAndFadeIn) {
     }
 }
 
+// With the view at the field's end there is no room beyond it: a wave of any size comes in
+// front of the enemy gate, spaced as ever, where the hero's bullets reach it. (It used to come in
+// beyond the field, its riflemen stopped there to shoot, and every bullet ended in the gate's zone.)
+TEST_F(WavesTest, AWaveAtTheFieldsEndStandsWhereTheHerosBulletsReachIt) {
+    setWaves({"1101", "1201", "1203", "14041203"});
+    loadProgress({{"HEROLV", 90}, {"WEAPON2_JIHUO", 1}, {"WEAPON2_LV", 90}});
+    FightScene* b = openEmptyFight(0, 0);
+    ASSERT_NE(b, nullptr);
+    hero->setPositionX(b->fieldWidth - 300);
+    harness.step(30); // the camera follows to the field's end
+    ASSERT_GT(1.25f * 800 - b->getPositionX(), b->fieldWidth) << "no room beyond the view";
+    const struct {
+        int wave;
+        size_t units;
+    } waves[] = {{3, 7}, {2, 3}, {1, 1}};
+    for (const auto& [wave, units] : waves) {
+        emptyField();
+        harness.step();
+        b->waveIndex = wave;
+        b->insertEnemyWave(1);
+        ASSERT_EQ(b->enemies.size(), units);
+        for (size_t k = 0; k < b->enemies.size(); ++k) {
+            const float x = b->enemies[k]->getPositionX();
+            EXPECT_LE(x, b->fieldWidth - 115) << wave << ":" << k;
+            if (k > 0) {
+                EXPECT_NEAR(x - b->enemies[k - 1]->getPositionX(), 100, 60) << "spaced as ever";
+            }
+        }
+    }
+    // The lone rifleman comes in front of the hero; from beyond the field he would have stopped
+    // to shoot at the field's end, out of the bullets' reach.
+    ASSERT_EQ(b->enemies.size(), 1u);
+    EXPECT_GT(b->enemies[0]->getPositionX(), hero->getPositionX());
+    b->changeWeapon(1);
+    EXPECT_TRUE(stepUntil([b] { return b->killCount >= 1; }, 1200)) << "shot down with the rifle";
+}
+
 struct PollCase {
     const char* name;
     int gameMode;
