@@ -486,8 +486,10 @@ public:
     // Animation callbacks: they run in the engine's animation step, after update. --------
 
     void onBoomAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
-    void onSuccessAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
-    void onHeroSkill3AnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
+    void onSuccessAnimationEvent(eng::Armature* armature, eng::MovementEventType type,
+                                 const std::string& name);
+    void onHeroSkill3AnimationEvent(eng::Armature* armature, eng::MovementEventType type,
+                                    const std::string& name);
     void onHeroSkill3FrameEvent(BatchArmature* effect, int eventId);
     /// Movements of the hero's body and of its skill show: what the hero does when one ends.
     void onHeroAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
@@ -645,6 +647,7 @@ public:
     eng::ui::Widget* guidePanel = nullptr;    // "Panel_Guide", the darkening
     eng::ui::Widget* skillKeyLabels[3] = {};  // "label_skill1" ... 3
     eng::ui::Text* renwuText = nullptr;       // "label_renwu_text_1", the hint's text
+    eng::ui::Widget* taskGoal = nullptr;      // "label_zxrenwu", under the hint's bubble
 
 protected:
     FightScene() = default;

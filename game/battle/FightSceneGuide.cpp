@@ -477,6 +477,7 @@ void FightScene::bindGuideWidgets(eng::ui::Widget* root) {
         skillKeyLabels[i] = find(keyLabels[i]);
     }
     renwuText = dynamic_cast<eng::ui::Text*>(find("label_renwu_text_1"));
+    taskGoal = find("label_zxrenwu");
 }
 
 void FightScene::initXiaoShou() {
@@ -593,7 +594,17 @@ void FightScene::showGuideText() {
     if (renwuText) {
         renwuText->setString(*text);
     }
-    renwuHint->runAction(eng::FadeOut::create(kHintFadeSeconds));
+    // The bubble lies over the task's goal, which would show through the hint as it fades: the
+    // goal comes back once the hint is gone, as after a boss's banner.
+    show(taskGoal, false);
+    auto faded = [this, text](eng::Node* bubble, void* data) {
+        // A boss's banner that took the bubble over gives the goal back itself.
+        if (!renwuText || renwuText->getString() == *text) {
+            showBossNameCB(bubble, data);
+        }
+    };
+    renwuHint->runAction(eng::Sequence::create(eng::FadeOut::create(kHintFadeSeconds),
+                                               eng::CallFuncND::create(faded, nullptr)));
 }
 
 void FightScene::guideButtonIntoBlack() {

@@ -107,6 +107,22 @@ TEST_F(GuideLessonTest, TheWeaponLessonByTouchOpensTheChoiceAndResumesTheBattle)
     EXPECT_EQ(b->guideStep, 2);
 }
 
+TEST_F(GuideLessonTest, ALessonsHintHidesTheTaskGoalUnderItsBubbleUntilItHasFaded) {
+    for (int task : {0, 1}) {
+        SCOPED_TRACE(task);
+        FightScene* b = openLesson(task);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->taskGoal, nullptr);
+        EXPECT_TRUE(b->renwuHint->isVisible());
+        EXPECT_FALSE(b->taskGoal->isVisible()) << "the goal would show through the fading hint";
+        harness.step(160);
+        EXPECT_FALSE(b->renwuHint->isVisible());
+        EXPECT_TRUE(b->taskGoal->isVisible());
+        leaveBattle();
+        freshBattleProcess();
+    }
+}
+
 TEST_F(GuideLessonTest, AnOwnedGatlingIsEquippedButTheLessonStillWaits) {
     FightScene* b = openLesson(0, {{"WEAPON3_JIHUO", 1}});
     ASSERT_NE(b, nullptr);
