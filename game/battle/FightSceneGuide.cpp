@@ -452,7 +452,7 @@ void FightScene::initGuideUI(eng::Node* layoutNode) {
     if (auto* picture = find("img_renwu")) {
         picture->setVisible(false);
     }
-    for (const char* name : {"label_zxrenwu", "img_shuang", "label_shuang"}) {
+    for (const char* name : {"label_zxrenwu", "img_bg1", "img_shuang", "label_shuang"}) {
         show(find(name), false);
     }
     if (taskid == 0) {

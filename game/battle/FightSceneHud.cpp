@@ -159,6 +159,8 @@ void FightScene::initFightUI(eng::Node* layoutNode) {
         intro->setString(task.INTRO);
     }
     show(find("img_renwu"), !xunBao);
+    // The panel holds the goal alone; it does not stand empty where the goal is not shown.
+    show(find("img_bg1"), !xunBao);
     if (auto* goal = text("label_zxrenwu")) {
         goal->setString(task.SHUOMING);
         goal->setVisible(!xunBao);

@@ -90,6 +90,7 @@ TEST_P(HudInitTest, TheTaskDecidesTheCountdownAndTheMarks) {
     }
     EXPECT_EQ(widget(b, "img_renwu")->isVisible(), !c.xunBao);
     EXPECT_EQ(widget(b, "label_zxrenwu")->isVisible(), !c.xunBao);
+    EXPECT_EQ(widget(b, "img_bg1")->isVisible(), !c.xunBao) << "no empty panel";
     EXPECT_EQ(text(b, "label_zxrenwu"), task.SHUOMING);
     EXPECT_EQ(text(b, "label_renwu_text_1"), task.INTRO);
     EXPECT_EQ(text(b, "BitmapLabel_jindai"), std::to_string(heroJinbi));

@@ -9,6 +9,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/LabelTTF.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/barracks/BaseButton.h"
@@ -201,16 +202,17 @@ TEST_F(GuideLessonTest, LeavingDuringALessonKeepsItForTheNextTime) {
 }
 
 TEST_F(GuideLessonTest, EveryLessonsHintFitsOneLineOfTheBubblesText) {
-    // The hint shares the task panel's text box (206 wide at 18 px) under the bubble.
+    FightScene* b = openLesson(0);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->renwuText, nullptr);
     for (const std::string* hint :
          {&GuideData.TEXT_TASK1_HERO_MOVE, &GuideData.TEXT_TASK1_HERO_ATTACK,
           &GuideData.TEXT_TASK1_HERO_SKILL1, &GuideData.TEXT_TASK1_HERO_SKILL2,
           &GuideData.TEXT_TASK1_HERO_SKILL3, &GuideData.TEXT_TASK2_WEAPON3, &GuideData.TEXT_TASK3_BING2}) {
         SCOPED_TRACE(*hint);
         ASSERT_FALSE(hint->empty());
-        eng::LabelTTF* line = eng::LabelTTF::create(*hint, "Arial", 18);
-        ASSERT_NE(line, nullptr);
-        EXPECT_LE(line->getContentSize().width, 206.0f);
+        b->renwuText->setString(*hint);
+        EXPECT_EQ(b->renwuText->getLabel()->getLineCount(), 1);
     }
 }
 
@@ -451,6 +453,12 @@ TEST_F(FirstBattleTest, TheHeroWalksInTheHudComesAndTheMoveAndSwordLessonsTeach)
         EXPECT_EQ(b->handPointer->getPosition(), eng::Vec2(535, 230));
         EXPECT_EQ(b->renwuText->getString(), GuideData.TEXT_TASK1_HERO_MOVE);
         EXPECT_TRUE(b->renwuHint->isVisible());
+        // No goal in the first battle, so no task panel standing empty once the hint has faded.
+        auto* panel = dynamic_cast<eng::ui::Widget*>(b->renwuHint->getParent());
+        ASSERT_NE(panel, nullptr);
+        for (const char* name : {"label_zxrenwu", "img_bg1", "img_renwu"}) {
+            EXPECT_FALSE(eng::ui::Helper::seekWidgetByName(panel, name)->isVisible()) << name;
+        }
     };
     onEntry[11] = [&] {
         EXPECT_EQ(b->gameMode, 2);
