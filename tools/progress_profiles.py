@@ -11,8 +11,8 @@ battle.
           level 9, sword level 5, skills 2 and 3 and troops 2 and 4 unlocked at level 3, the
           first suit pieces at level 4, 5 bottles, 30000 gold, 23 tasks passed.
 - maxed:  everything at the top level 90: hero, the four weapons, the three skills, the five
-          troops, every suit piece unlocked and the 战神 set worn, 20 bottles, 1000000 gold,
-          every task passed.
+          troops, the four items (战神之锤 in use), every suit piece unlocked and the 战神 set
+          worn, 20 bottles, 1000000 gold, every task passed.
 """
 
 import sqlite3
@@ -56,6 +56,10 @@ def _maxed():
         rows["BING%d_JIHUO" % troop] = 1
     for troop in range(1, 6):
         rows["YONGBING%d_LV" % troop] = TOP_LEVEL
+    for item in range(1, 5):
+        rows["DAOJU%d_COUNT" % item] = 1
+        rows["DAOJU%d_LV" % item] = TOP_LEVEL
+    rows["DAOJU_ACTIVE"] = 3
     for side in ("UP", "DOWN"):
         for piece in range(1, 5):
             rows["HERO_%s_SKIN%d_LV" % (side, piece)] = TOP_LEVEL
