@@ -9,8 +9,9 @@ profile (tools/progress_profiles.py: fresh, mid, maxed):
     stonewake --headless --battle S:T --bot remote --exit-at-end --frames CAP --seed N ...
 
 The bot ends the run once the battle is decided (victory or defeat screen); it declines the revive
-offer, which costs nothing here, so a fall with no bottle left (or the own gate broken) is the
-defeat. A run that is still undecided after CAP frames counts as not won ("unfinished"). The
+offer, which costs nothing here, so a fall with no bottle left, the own gate broken or an agent
+lost is the defeat: a run that ends before CAP frames without a victory is "lost"; one still
+undecided after CAP frames is "unfinished" (not won either). The
 treasure hunt (`--battle xunbao`) is recorded (--record), and its states every 60 frames tell where
 each floor was cleared.
 
@@ -139,7 +140,7 @@ def task_row(run, scene, task, profile, seed):
     hero = state.get("hero") or {}
     won = battle.get("battleState", 0) >= 2
     wins = battle.get("renwu_win", [0, 0])
-    outcome = "won" if won else "lost" if hero.get("defeated") else "unfinished"
+    outcome = "won" if won else "unfinished" if state.get("frame", 0) >= run.frames else "lost"
     bottles = rows.get("HEROXUEPING", 2)
     return {"task": "%d:%d" % (scene, task), "profile": profile, "seed": seed, "won": int(won),
             "frames": battle.get("guankaPassTime", 0), "stars": 1 + wins[0] + wins[1] if won else 0,
@@ -165,7 +166,7 @@ def floor_rows(run, profile, seed, floors):
         floor = floor_of(battle)
         if not marks or floor > marks[-1][0]:
             marks.append((floor, battle, s.get("hero") or {}, s.get("progress", {}).get("HEROXUEPING", bottles)))
-    lost = bool((final.get("hero") or {}).get("defeated"))
+    lost = final.get("frame", 0) < run.frames
     out = []
     for i, (floor, battle, hero, left) in enumerate(marks):
         if floor > floors:
@@ -306,17 +307,17 @@ def main():
     seeds, floors = args.seeds, args.floors
     if args.quick:
         tasks, seeds, floors, args.frames = QUICK_TASKS, 1, QUICK_FLOORS, QUICK_FRAMES
-    # A treasure hunt runs its floors in one battle: it may take floors times a task's frames.
+    # A treasure hunt runs floor after floor in one battle until the hero falls, within the cap
+    # of one task (its first floors take a few minutes even for a fresh hero).
     os.makedirs(args.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="balance-")
     run = Run(args.binary, work, args.frames)
-    hunt = Run(args.binary, work, args.frames * max(1, floors // 2))
     jobs = []
     with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         for profile in profiles:
             for seed in range(1, seeds + 1):
                 if floors > 0:
-                    jobs.append(pool.submit(floor_rows, hunt, profile, seed, floors))
+                    jobs.append(pool.submit(floor_rows, run, profile, seed, floors))
                 for s, t in tasks:
                     jobs.append(pool.submit(lambda *a: [task_row(*a)], run, s, t, profile, seed))
         rows = [row for job in jobs for row in job.result()]
