@@ -72,6 +72,12 @@ bool isConfirm(int code) {
     return code == eng::KeyCode::DpadCenter || code == eng::KeyCode::Enter;
 }
 
+/// The skill show holds the battle and resumes it when it ends, whatever is open over it by then:
+/// no popup may open during it, or the fight would run on under the popup.
+bool inSkillShow() {
+    return hero && hero->skillShowSkeleton && hero->skillShowSkeleton->isVisible();
+}
+
 void setTouchable(eng::ui::Widget* w, bool on) {
     if (w) {
         w->setTouchEnabled(on);
@@ -150,7 +156,7 @@ void FightScene::onKeyReleased(int keyCode, eng::Event* event) {
         showChangeEquip();
     } else if (keyCode == eng::KeyCode::Back) {
         ENG_LOG_INFO("FightScene::keyBackClicked");
-        if (gameMode == 1 && !pMsgboxLayer) {
+        if (gameMode == 1 && !pMsgboxLayer && !inSkillShow()) {
             gamePause();
             msgResult = 0;
             msgType = 0;
@@ -529,7 +535,8 @@ void FightScene::showChangeEquip() {
     if (gameMode != 1 || pMsgboxLayer || !pChangeEquip || pChangeEquip->isVisible()) {
         return;
     }
-    if (battleState != 1 || pPauseLayer || pBonusLayer || pFightFailureLayer || pFuHuoLayer) {
+    if (battleState != 1 || pPauseLayer || pBonusLayer || pFightFailureLayer || pFuHuoLayer ||
+        inSkillShow()) {
         return;
     }
     ENG_LOG_INFO("gameMode%d", gameMode);

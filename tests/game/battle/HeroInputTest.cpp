@@ -13,6 +13,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/barracks/BaseButton.h"
+#include "game/battle/ChangeEquip.h"
 #include "game/battle/MsgboxLayer.h"
 #include "game/battle/units/Hero.h"
 #include "game/data/DataGlobals.h"
@@ -283,6 +284,35 @@ TEST_F(HeroInputTest, BackOpensTheLeaveQuestionOnceAndMenuOpensTheEquipment) {
     b->onKeyReleased(eng::KeyCode::Menu, nullptr);
     EXPECT_TRUE(logged("key_menu_click"));
 }
+
+// The skill show resumes the battle when it ends: a popup opened during it would have the fight
+// run on beneath it. Back and menu do nothing during the show, and act once it is over, where
+// the popup then holds the battle for as long as it is open.
+class SkillShowPopupTest : public HeroInputTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SkillShowPopupTest, NoPopupOpensDuringTheSkillShow) {
+    const int key = GetParam();
+    FightScene* b = fight();
+    ASSERT_NE(b, nullptr);
+    auto popupOpen = [] { return pMsgboxLayer || (pChangeEquip && pChangeEquip->isVisible()); };
+    harness.tapKey(eng::KeyCode::DpadCenter);
+    ASSERT_TRUE(hero->skillShowSkeleton->isVisible());
+    harness.step(3);
+    harness.tapKey(key);
+    EXPECT_FALSE(popupOpen());
+    ASSERT_TRUE(stepUntil([] { return !hero->skillShowSkeleton->isVisible(); }, 200));
+    EXPECT_FALSE(hero->paused) << "the show ended and the skill runs";
+
+    harness.tapKey(key);
+    EXPECT_TRUE(popupOpen());
+    harness.step(120);
+    EXPECT_TRUE(hero->paused) << "the popup holds the battle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SkillShowPopupTest, ::testing::Values(eng::KeyCode::Back, eng::KeyCode::Menu),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == eng::KeyCode::Back ? "Back" : "Menu");
+                         });
 
 TEST_F(HeroInputTest, TheBackKeyAsksNothingInTheFirstTutorial) {
     FightScene* b = fight();
