@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -383,5 +384,52 @@ TEST_F(BattleHudTest, ThePanelAndTheBubbleHoldEveryTextTheyAreGiven) {
     const std::string floor = strMiscDi + "999" + strMiscCeng;
     EXPECT_TRUE(fits(words, floor)) << floor;
 }
+
+// The counters' captions and the double-reward count are plain light text: on every
+// battlefield, the snow's white sky too, they stand out from what lies behind them.
+class HudContrastTest : public BattleHudTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HudContrastTest, TheCountersCaptionsStandOutOnEveryBattlefield) {
+    loadProgress({{"DOUBLE_DAOJU", 2}});
+    FightScene* b = openFight(GetParam(), 1);
+    ASSERT_NE(b, nullptr);
+    std::vector<eng::ui::Text*> texts{dynamic_cast<eng::ui::Text*>(widget(b, "label_shuang"))};
+    for (eng::Node* n : widget(b, "Panel_Shang")->getChildren()) {
+        auto* t = dynamic_cast<eng::ui::Text*>(n);
+        if (t && (t->getString() == "血瓶" || t->getString() == "金币")) {
+            texts.push_back(t);
+        }
+    }
+    ASSERT_EQ(texts.size(), 3u);
+    eng::Image shot;
+    ASSERT_TRUE(harness.render(shot));
+    keep(shot, ("hud_contrast_" + std::to_string(GetParam()) + ".png").c_str());
+    auto luminance = [](eng::Color4B p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; };
+    for (eng::ui::Text* t : texts) {
+        ASSERT_TRUE(t && t->isVisible());
+        const eng::Color3B c = t->getColor();
+        const int ink = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+        // What is not the text's ink in its box is what the text stands on.
+        const eng::Rect box = screenBox(t);
+        long sum = 0;
+        long count = 0;
+        for (int y = static_cast<int>(box.minY()); y < static_cast<int>(box.maxY()); ++y) {
+            for (int x = static_cast<int>(box.minX()); x < static_cast<int>(box.maxX()); ++x) {
+                const int l = luminance(pixel(shot, x, y));
+                if (std::abs(l - ink) > 40) {
+                    sum += l;
+                    count += 1;
+                }
+            }
+        }
+        ASSERT_GT(count, 0);
+        EXPECT_GE(ink - sum / count, 110) << t->getString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, HudContrastTest, ::testing::Range(0, kSceneCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Scene" + std::to_string(info.param);
+                         });
 
 } // namespace
