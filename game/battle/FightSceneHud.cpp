@@ -58,6 +58,9 @@ void setTouchable(eng::ui::Widget* w, bool on) {
     }
 }
 
+/// The width the gold counter has on its plate, up to the double-reward item.
+constexpr float kGoldRoom = 158;
+
 void setLabel(eng::ui::TextBMFont* label, int value) {
     if (label) {
         label->setString(std::to_string(value));
@@ -464,6 +467,12 @@ void FightScene::initRenWu() {
 
 void FightScene::showHeroJinbi() {
     setLabel(goldLabel, heroJinbi);
+    // Seven digits fill the counters' plate; a larger sum shrinks to fit it rather than run on
+    // under the double-reward item.
+    if (goldLabel) {
+        const float width = goldLabel->getContentSize().width;
+        goldLabel->setScale(width > kGoldRoom ? kGoldRoom / width : 1.0f);
+    }
 }
 
 void FightScene::showHeroXueping() {

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,26 @@ TEST_F(BattleHudTest, ThePanelAndTheBubbleHoldEveryTextTheyAreGiven) {
     }
     const std::string floor = strMiscDi + "999" + strMiscCeng;
     EXPECT_TRUE(fits(words, floor)) << floor;
+}
+
+// Gold grows without bound: the largest sum still ends on its plate, short of the double-reward
+// item, and an everyday sum is shown at full size.
+TEST_F(BattleHudTest, TheGoldCounterEndsShortOfTheDoubleRewardItemWhateverTheSum) {
+    loadProgress({{"DOUBLE_DAOJU", 2}});
+    FightScene* b = openFight(1, 3);
+    ASSERT_NE(b, nullptr);
+    eng::ui::Widget* gold = widget(b, "BitmapLabel_jindai");
+    eng::ui::Widget* item = widget(b, "img_shuang");
+    ASSERT_TRUE(gold && item && item->isVisible());
+    for (const int sum : {0, 30000, 1000000, 99999999, std::numeric_limits<int>::max()}) {
+        DataManager::setHeroJinbi(sum);
+        b->showHeroJinbi();
+        EXPECT_LE(screenBox(gold).maxX() + 8, screenBox(item).minX()) << sum;
+        EXPECT_GT(gold->getScale(), 0.7f) << sum;
+        if (sum <= 1000000) {
+            EXPECT_FLOAT_EQ(gold->getScale(), 1.0f) << sum;
+        }
+    }
 }
 
 // The counters' captions and the double-reward count are plain light text: on every
