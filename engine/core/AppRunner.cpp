@@ -74,7 +74,7 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
                 return false; // the recording ended here: this frame never ran
             }
         }
-        if (options.beforeFrame && !driverDone) {
+        if (options.beforeFrame && !(options.exitAtEnd && driverDone)) {
             driverDone = !options.beforeFrame();
         }
         director.stepFrame();

@@ -25,7 +25,8 @@ struct RunOptions {
     std::vector<std::pair<long, std::string>> screenshots; // frame (0-based) → PNG path
     InputScript::Sinks scriptSinks; // where the script's host reports and HTTP completions go
     /// Called before each frame, after the script: another driver of the run (a bot) queues its
-    /// input here. False once it is done, which with exitAtEnd ends the run.
+    /// input here. False once it is done, which with exitAtEnd ends the run; without it the
+    /// driver goes on being called (a bot plays on into the next battle).
     std::function<bool()> beforeFrame;
     /// Called after each frame's step; a status other than 0 ends the run with that status.
     std::function<int()> afterFrame;

@@ -2,17 +2,25 @@
 
 #include "engine/core/KeyCodes.h"
 #include "engine/ui/Widget.h"
+#include "game/app/AppGlobals.h"
+#include "game/app/BaseScene.h"
+#include "game/app/MapFocusType.h"
+#include "game/app/MapScene.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/ChangeEquip.h"
 #include "game/battle/FightScene.h"
 #include "game/battle/FuHuoLayer.h"
 #include "game/battle/PauseLayer.h"
 #include "game/battle/units/Hero.h"
+#include "game/rewards/FanPaiLayer.h"
+#include "game/rewards/RewardsGlobals.h"
 
 namespace {
 
 // A player reads a line, or looks at a popup, for this long before pressing the next key.
 constexpr unsigned long kAnswerFrames = 12;
+// Between battles a player takes a second a screen.
+constexpr unsigned long kBetweenBattlesFrames = 60;
 
 bool shown(const eng::Node* node) {
     return node && node->isVisible();
@@ -20,18 +28,52 @@ bool shown(const eng::Node* node) {
 
 } // namespace
 
+int BotPolicy::betweenBattles() {
+    // The card flip takes one chest, then is closed.
+    if (shown(pFanPaiLayer)) {
+        chestTaken_ = !chestTaken_;
+        return chestTaken_ ? eng::KeyCode::Enter : eng::KeyCode::Back;
+    }
+    chestTaken_ = false;
+    if (!pMapScene || !pBaseScene || pBaseScene->selectedPage() != BaseScene::kMapPage) {
+        return eng::KeyCode::Enter; // the victory or defeat screen, a notice
+    }
+    // On the map: down to the tasks, right as far as the first task not passed yet (where a
+    // lost one is played again), and into its battle.
+    switch (pBaseScene->mapFocus()) {
+    case MAPFOCUS_TAB_ROW:
+        return eng::KeyCode::Down;
+    case MAPFOCUS_LEVELS:
+        return currentLevel + flashScene * maxLevel < MapScene::reachedLevel() ? eng::KeyCode::Right
+                                                                               : eng::KeyCode::Enter;
+    case MAPFOCUS_START_FIGHT:
+        return eng::KeyCode::Enter;
+    default:
+        return eng::KeyCode::Up;
+    }
+}
+
 void BotPolicy::held(BotKeys& keys) {
     keys.releaseAll();
 }
 
 bool BotPolicy::play(BotKeys& keys) {
     const FightScene* battle = pFightScene;
-    if (!battle || !hero) {
-        return true; // not in a battle (yet): nothing to play
+    const bool decided = battle && (pBonusLayer || pFightFailureLayer);
+    if (decided && !onResult_) {
+        lastAnswer_ = keys.frame(); // the screen is looked at before it is left
     }
-    if (pBonusLayer || pFightFailureLayer) {
+    onResult_ = decided;
+    afterBattle_ = afterBattle_ || decided;
+    if (decided || !battle || !hero) {
         keys.releaseAll();
-        return false;
+        // After a battle, on to the next: the victory or defeat screen, the card flip, the map's
+        // next task. Before the first battle there is nothing to play.
+        if (afterBattle_ && keys.frame() >= lastAnswer_ + kBetweenBattlesFrames) {
+            keys.tap(betweenBattles());
+            lastAnswer_ = keys.frame();
+        }
+        return !decided;
     }
     const bool answering = keys.frame() >= lastAnswer_ + kAnswerFrames;
     auto answer = [&](int code) {

@@ -15,8 +15,9 @@ class FightScene;
 class BotPolicy {
 public:
     virtual ~BotPolicy() = default;
-    /// One frame of play, before the frame runs. False once the battle is decided: its victory or
-    /// defeat screen is up.
+    /// One frame of play, before the frame runs. False while the battle is decided: its victory
+    /// or defeat screen is up. Asked on, it leaves that screen and confirms its way through the
+    /// map's task and briefing into the next battle.
     bool play(BotKeys& keys);
 
 protected:
@@ -28,5 +29,11 @@ protected:
     virtual bool usesEquipment() const { return false; }
 
 private:
+    /// The key that takes a player from a decided battle to the next one, a second at a time.
+    int betweenBattles();
+
     unsigned long lastAnswer_ = 0;
+    bool onResult_ = false;    // the victory or defeat screen was up at the last frame
+    bool afterBattle_ = false; // a battle has been decided: the run goes on between battles
+    bool chestTaken_ = false;  // on the card flip
 };

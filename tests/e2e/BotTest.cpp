@@ -2,11 +2,13 @@
 // without the bot to the same hash at every check (a bot that changed the game any other way
 // would part from its replay). The remote bot with the strongest hero wins, using what a remote
 // reaches (skills, the equipment popup's weapon and troops); the idle bot is the floor: it loses.
+// Left to run on, the remote bot goes from task to task across the map.
 #include "tests/e2e/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -98,6 +100,37 @@ TEST_F(BotRun, PlaysOnlyThroughTheRemoteSoItsRunReplaysWithoutIt) {
             << output();
         EXPECT_EQ(state(name + "-replayed.json"), played);
     }
+}
+
+// Without --exit-at-end the remote bot goes on after a battle as a player would: past the
+// victory screen and the card flip to the map's next task, battle after battle (the soak's road).
+TEST_F(BotRun, WithoutExitAtEndTheRemotePlaysOnFromTaskToTaskAndReplaysWithoutIt) {
+    std::string bad;
+    ASSERT_TRUE(seedStore(dir.file("played"), kFresh, bad)) << bad;
+    ASSERT_TRUE(seedStore(dir.file("replayed"), kFresh, bad)) << bad;
+    const std::string recording = dir.file("road.rec");
+    ASSERT_EQ(run("played", "--bot remote --frames 9000 --battle 0:0 --record " + recording + " --state " +
+                                dir.file("played.json")),
+              0)
+        << output();
+    const json played = state("played.json");
+    ASSERT_TRUE(played.is_object());
+    int begun = 0;
+    int won = 0;
+    std::istringstream points(fileText(dir.file("played") + "/analytics.jsonl"));
+    for (std::string line; std::getline(points, line);) {
+        const json point = json::parse(line, nullptr, false);
+        begun += point.value("event", 0) == 9 ? 1 : 0;
+        won += point.value("event", 0) == 21 ? 1 : 0;
+    }
+    EXPECT_GE(begun, 3) << "the first task and at least two more";
+    EXPECT_GE(won, 2);
+    EXPECT_GE(played.at("progress").at("PASSED_LEVEL").get<int>(), 2);
+
+    ASSERT_EQ(run("replayed", "--input " + recording + " --battle 0:0 --state " + dir.file("replayed.json")),
+              0)
+        << output();
+    EXPECT_EQ(state("replayed.json"), played);
 }
 
 } // namespace

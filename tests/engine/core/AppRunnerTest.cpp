@@ -114,15 +114,16 @@ TEST_F(AppRunnerTest, ARunEndsWhereItsScriptItsDriverOrItsChecksSay) {
         int endStatus;    // what atEnd says
         unsigned long framesRun;
         int status;
+        int driverCalls; // a driver done is asked again only without exit-at-end
     };
     const Case cases[] = {
-        {"an end line, before its frame", "0 key tap 6\n40 end\n", -1, false, -1, -1, 0, 40, 0},
-        {"an end line wins over more frames", "40 end 0123456789abcdef\n", 100, false, -1, -1, 0, 40, 0},
-        {"a driver done, with exit-at-end", "", -1, true, 25, -1, 0, 25, 0},
-        {"a driver done, without: the frames", "", 50, false, 25, -1, 0, 50, 0},
-        {"a driver and a script: both done", "60 key tap 6\n", -1, true, 25, -1, 0, 62, 0},
-        {"a check that failed", "", 100, false, 0, 30, 0, 30, 4},
-        {"an end that failed", "", 10, false, -1, -1, 4, 10, 4},
+        {"an end line, before its frame", "0 key tap 6\n40 end\n", -1, false, -1, -1, 0, 40, 0, 0},
+        {"an end line wins over more frames", "40 end 0123456789abcdef\n", 100, false, -1, -1, 0, 40, 0, 0},
+        {"a driver done, with exit-at-end", "", -1, true, 25, -1, 0, 25, 0, 25},
+        {"a driver done, without: the frames", "", 50, false, 25, -1, 0, 50, 0, 50},
+        {"a driver and a script: both done", "60 key tap 6\n", -1, true, 25, -1, 0, 62, 0, 25},
+        {"a check that failed", "", 100, false, 0, 30, 0, 30, 4, 30},
+        {"an end that failed", "", 10, false, -1, -1, 4, 10, 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +148,7 @@ TEST_F(AppRunnerTest, ARunEndsWhereItsScriptItsDriverOrItsChecksSay) {
         };
         EXPECT_EQ(eng::AppRunner::run(app, platform, options), c.status);
         EXPECT_EQ(ran, c.framesRun);
+        EXPECT_EQ(calls, c.driverCalls);
         EXPECT_NEAR(platform.now - 100.0, 0.0, 0.05) << "driven runs go flat out";
         platform.now = 100.0;
     }
