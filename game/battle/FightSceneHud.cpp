@@ -8,6 +8,7 @@
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sequence.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,7 @@
 #include "game/data/DataManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -60,6 +62,25 @@ void setTouchable(eng::ui::Widget* w, bool on) {
 
 /// The width the gold counter has on its plate, up to the double-reward item.
 constexpr float kGoldRoom = 158;
+
+/// A text too long for one line of its box is wrapped into lines of about the same length, not
+/// into a full line and a last character or two alone.
+void balanceLines(eng::ui::Text* text) {
+    eng::LabelTTF* label = text->getLabel();
+    const eng::Size box = label->getDimensions();
+    eng::LabelTTF* line =
+        eng::LabelTTF::create(text->getString(), label->getFontName(), label->getFontSize());
+    if (box.width <= 0 || !line) {
+        return;
+    }
+    const float width = line->getContentSize().width;
+    if (width <= box.width) {
+        return;
+    }
+    const float lines = std::ceil(width / box.width);
+    // A character's width to spare, as the lines break between characters.
+    text->setTextAreaSize({std::min(box.width, width / lines + label->getFontSize()), box.height});
+}
 
 void setLabel(eng::ui::TextBMFont* label, int value) {
     if (label) {
@@ -166,6 +187,7 @@ void FightScene::initFightUI(eng::Node* layoutNode) {
     show(find("img_bg1"), !xunBao);
     if (auto* goal = text("label_zxrenwu")) {
         goal->setString(task.SHUOMING);
+        balanceLines(goal);
         goal->setVisible(!xunBao);
     }
     const bool doubled = inShuangBeiDaoJu != 1;

@@ -386,6 +386,52 @@ TEST_F(BattleHudTest, ThePanelAndTheBubbleHoldEveryTextTheyAreGiven) {
     EXPECT_TRUE(fits(words, floor)) << floor;
 }
 
+// A goal too long for one line is wrapped into two of about the same length, never a full line
+// over a last character alone.
+TEST_F(BattleHudTest, ALongGoalIsWrappedIntoLinesOfAboutTheSameLength) {
+    std::vector<std::string> seen;
+    for (int s = 0; s < kSceneCount; ++s) {
+        for (int t = 0; t < kTasksPerScene; ++t) {
+            const std::string goalText = TaskData[s][t].SHUOMING;
+            if (goalText.size() <= 30 || std::find(seen.begin(), seen.end(), goalText) != seen.end()) {
+                continue; // ten characters fit one line
+            }
+            seen.push_back(goalText);
+            SCOPED_TRACE(goalText);
+            FightScene* b = openBattle(s, t);
+            ASSERT_NE(b, nullptr);
+            auto* goal = dynamic_cast<eng::ui::Text*>(widget(b, "label_zxrenwu"));
+            ASSERT_NE(goal, nullptr);
+            ASSERT_EQ(goal->getLabel()->getLineCount(), 2u);
+            // The first line ends where a label of the goal's box, given ever more of the text,
+            // first needs a second line.
+            eng::LabelTTF* probe = eng::LabelTTF::create(
+                "", goal->getLabel()->getFontName(), goal->getFontSize(), goal->getLabel()->getDimensions());
+            const std::vector<size_t> starts = [&] {
+                std::vector<size_t> at;
+                for (size_t i = 0; i < goalText.size(); ++i) {
+                    if ((static_cast<unsigned char>(goalText[i]) & 0xC0) != 0x80) {
+                        at.push_back(i);
+                    }
+                }
+                return at;
+            }();
+            size_t first = 0;
+            while (first < starts.size()) {
+                const size_t end = first + 1 < starts.size() ? starts[first + 1] : goalText.size();
+                probe->setString(goalText.substr(0, end));
+                if (probe->getLineCount() > 1) {
+                    break;
+                }
+                first += 1;
+            }
+            const size_t rest = starts.size() - first;
+            EXPECT_LE(first > rest ? first - rest : rest - first, 2u) << first << " + " << rest;
+        }
+    }
+    EXPECT_FALSE(seen.empty()) << "the tasks have long goals to wrap";
+}
+
 // Gold grows without bound: the largest sum still ends on its plate, short of the double-reward
 // item, and an everyday sum is shown at full size.
 TEST_F(BattleHudTest, TheGoldCounterEndsShortOfTheDoubleRewardItemWhateverTheSum) {
