@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "game/battle/BattleStateSections.h"
+#include "game/battle/ControlLayer.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
 #include "game/data/ProgressKeys.h"
@@ -54,18 +55,27 @@ std::optional<json> topLayerSection() {
     return top ? json(classNameOf(top)) : json();
 }
 
+/// The running screen's scene when the screen is the scene's main layer; null otherwise.
+eng::Node* sceneAround(eng::Node* screen) {
+    eng::Node* scene = screen ? screen->getParent() : nullptr;
+    return dynamic_cast<eng::Scene*>(scene) ? scene : nullptr;
+}
+
 // Popups are layers added above a page, which hide themselves when they close and are removed
-// by their owner a frame later: the visible layers among the children of the running screen
-// and of the top layer, in drawing order.
+// by their owner a frame later: the visible layers among the children of the running screen,
+// of its scene (the battle puts its popups beside itself, where its HUD layer also lives) and
+// of the top layer, in drawing order.
 std::optional<json> popupsSection() {
     json popups = json::array();
-    for (eng::Node* owner : {runningScreen(), topScreen()}) {
+    eng::Node* screen = runningScreen();
+    for (eng::Node* owner : {screen, sceneAround(screen), topScreen()}) {
         if (!owner) {
             continue;
         }
         owner->sortAllChildren();
         for (const eng::Node* child : owner->getChildren()) {
-            if (child->isVisible() && dynamic_cast<const eng::Layer*>(child)) {
+            if (child != screen && child->isVisible() && dynamic_cast<const eng::Layer*>(child) &&
+                !dynamic_cast<const ControlLayer*>(child)) {
                 popups.push_back(classNameOf(child));
             }
         }

@@ -1,13 +1,16 @@
 // The polls of the battle's popups: the leave question's answers, the victory screen's rewards
-// and map progress, the defeat screen's retry, the pause popup and the equipment popup.
+// and map progress, the defeat screen's retry, the pause popup and the equipment popup; and
+// the run state's list of what is open.
 #include "game/battle/FightScene.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Scene.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/ui/ImageView.h"
 #include "game/app/AppGlobals.h"
 #include "game/app/MapScene.h"
+#include "game/app/StateWriter.h"
 #include "game/battle/BonusLayer.h"
 #include "game/battle/ChangeEquip.h"
 #include "game/battle/ControlLayer.h"
@@ -19,7 +22,9 @@
 #include "game/data/DataManager.h"
 #include "tests/support/BattleTest.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -228,3 +233,30 @@ TEST_F(FightScenePopupsTest, TheEquipmentPopupsAnswerIsTakenOnceAndTheWeaponTuto
 }
 
 } // namespace
+
+TEST_F(FightScenePopupsTest, TheRunStateNamesEachOpenPopupOfTheBattleAndNotItsHud) {
+    struct Case {
+        const char* popup;
+        std::function<void(FightScene&)> open;
+    };
+    const Case cases[] = {
+        {"PauseLayer", [](FightScene& b) { b.openPauseLayer(); }},
+        {"ChangeEquip", [this](FightScene&) { harness.tapKey(eng::KeyCode::Menu); }},
+        {"MsgboxLayer", [this](FightScene&) { harness.tapKey(eng::KeyCode::Back); }},
+        {"FuHuoLayer", [](FightScene& b) { b.showFuHuo(); }},
+        {"BonusLayer", [](FightScene& b) { b.startTaskPass(); }},
+        {"FightFailureLayer", [](FightScene& b) { b.showFightFail(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popup);
+        freshBattleProcess();
+        loadProgress();
+        FightScene* b = openFight(1, 3);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(StateWriter::state().at("popups"), nlohmann::ordered_json::array())
+            << "the HUD is no popup";
+        c.open(*b);
+        harness.step(2);
+        EXPECT_EQ(StateWriter::state().at("popups"), nlohmann::ordered_json::array({c.popup}));
+    }
+}
