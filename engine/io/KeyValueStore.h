@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -20,16 +21,17 @@ public:
 
     virtual ~KeyValueStore() = default;
 
+    /// Keys are taken as views, so that a key named in a buffer of the caller's costs no copy.
     /// A key holds one value: setting an integer replaces a text under the key and the other
     /// way round. getInt of a text gives the default (and logs it: an integer key never holds a
     /// text the game wrote); getText of an integer gives its decimal text; a missing key gives
     /// the default.
-    virtual int getInt(const std::string& key, int defaultValue) = 0;
-    virtual std::string getText(const std::string& key, const std::string& defaultValue) = 0;
-    virtual void setInt(const std::string& key, int value) = 0;
-    virtual void setText(const std::string& key, const std::string& value) = 0;
-    virtual void remove(const std::string& key) = 0;
-    virtual bool contains(const std::string& key) = 0;
+    virtual int getInt(std::string_view key, int defaultValue) = 0;
+    virtual std::string getText(std::string_view key, const std::string& defaultValue) = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setText(std::string_view key, const std::string& value) = 0;
+    virtual void remove(std::string_view key) = 0;
+    virtual bool contains(std::string_view key) = 0;
 
     /// Groups the writes until commitBatch() into one transaction. Nested calls nest: only the
     /// outermost commit writes. A commit or rollback without an open batch is logged and ignored.

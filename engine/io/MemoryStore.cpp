@@ -4,7 +4,7 @@
 
 namespace eng {
 
-int MemoryStore::getInt(const std::string& key, int defaultValue) {
+int MemoryStore::getInt(std::string_view key, int defaultValue) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         return defaultValue;
@@ -12,11 +12,12 @@ int MemoryStore::getInt(const std::string& key, int defaultValue) {
     if (const auto* i = std::get_if<int>(&it->second)) {
         return *i;
     }
-    ENG_LOG_WARN("store: \"%s\" holds a text where a number belongs: read as %d", key.c_str(), defaultValue);
+    ENG_LOG_WARN("store: \"%.*s\" holds a text where a number belongs: read as %d",
+                 static_cast<int>(key.size()), key.data(), defaultValue);
     return defaultValue;
 }
 
-std::string MemoryStore::getText(const std::string& key, const std::string& defaultValue) {
+std::string MemoryStore::getText(std::string_view key, const std::string& defaultValue) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         return defaultValue;
@@ -27,20 +28,31 @@ std::string MemoryStore::getText(const std::string& key, const std::string& defa
     return std::get<std::string>(it->second);
 }
 
-void MemoryStore::setInt(const std::string& key, int value) {
-    values_[key] = value;
+void MemoryStore::setInt(std::string_view key, int value) {
+    // Only a key new to the store makes its copy.
+    if (auto it = values_.find(key); it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
 }
 
-void MemoryStore::setText(const std::string& key, const std::string& value) {
-    values_[key] = value;
+void MemoryStore::setText(std::string_view key, const std::string& value) {
+    if (auto it = values_.find(key); it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
 }
 
-void MemoryStore::remove(const std::string& key) {
-    values_.erase(key);
+void MemoryStore::remove(std::string_view key) {
+    if (auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+    }
 }
 
-bool MemoryStore::contains(const std::string& key) {
-    return values_.count(key) != 0;
+bool MemoryStore::contains(std::string_view key) {
+    return values_.find(key) != values_.end();
 }
 
 void MemoryStore::beginBatch() {

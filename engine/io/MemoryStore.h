@@ -11,12 +11,12 @@ namespace eng {
 
 class MemoryStore : public KeyValueStore {
 public:
-    int getInt(const std::string& key, int defaultValue) override;
-    std::string getText(const std::string& key, const std::string& defaultValue) override;
-    void setInt(const std::string& key, int value) override;
-    void setText(const std::string& key, const std::string& value) override;
-    void remove(const std::string& key) override;
-    bool contains(const std::string& key) override;
+    int getInt(std::string_view key, int defaultValue) override;
+    std::string getText(std::string_view key, const std::string& defaultValue) override;
+    void setInt(std::string_view key, int value) override;
+    void setText(std::string_view key, const std::string& value) override;
+    void remove(std::string_view key) override;
+    bool contains(std::string_view key) override;
     void beginBatch() override;
     void commitBatch() override;
     void rollbackBatch() override;
@@ -27,9 +27,10 @@ private:
 
     void endBatch(bool rollback);
 
-    std::map<std::string, Stored> values_;
+    // Transparent: a key given as a view is looked up without a copy of it.
+    std::map<std::string, Stored, std::less<>> values_;
     // The values as they were at the outermost beginBatch(), restored by a rollback.
-    std::map<std::string, Stored> snapshot_;
+    std::map<std::string, Stored, std::less<>> snapshot_;
     int batchDepth_ = 0;
     bool batchDoomed_ = false;
 };

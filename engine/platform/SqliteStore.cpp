@@ -98,12 +98,12 @@ public:
     /// Opens an existing database for reading only: no write, no journal change, no table made.
     Verdict openReadOnly(const std::string& path, std::string& why);
 
-    int getInt(const std::string& key, int defaultValue) override;
-    std::string getText(const std::string& key, const std::string& defaultValue) override;
-    void setInt(const std::string& key, int value) override;
-    void setText(const std::string& key, const std::string& value) override;
-    void remove(const std::string& key) override;
-    bool contains(const std::string& key) override;
+    int getInt(std::string_view key, int defaultValue) override;
+    std::string getText(std::string_view key, const std::string& defaultValue) override;
+    void setInt(std::string_view key, int value) override;
+    void setText(std::string_view key, const std::string& value) override;
+    void remove(std::string_view key) override;
+    bool contains(std::string_view key) override;
     void beginBatch() override;
     void commitBatch() override;
     void rollbackBatch() override;
@@ -117,9 +117,9 @@ private:
     Verdict quickCheck(std::string& why);
     Verdict prepareStatements(std::string& why);
     /// Looks the key up with the select statement; true when a non-null value row is current.
-    bool selectRow(const Use& u, const std::string& key);
+    bool selectRow(const Use& u, std::string_view key);
     /// Runs a write statement whose values are bound; logs a failure.
-    void runWrite(const Use& u, const std::string& key);
+    void runWrite(const Use& u, std::string_view key);
     void endBatch(bool rollback);
     void close();
 
@@ -269,20 +269,20 @@ Verdict SqliteStore::openReadOnly(const std::string& path, std::string& why) {
     return prepareStatements(why);
 }
 
-bool SqliteStore::selectRow(const Use& u, const std::string& key) {
+bool SqliteStore::selectRow(const Use& u, std::string_view key) {
     sqlite3_bind_text(u.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(u.get());
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE) {
-            ENG_LOG_ERROR("store %s: reading \"%s\" failed: %s", path_.c_str(), key.c_str(),
-                          sqlite3_errmsg(db_));
+            ENG_LOG_ERROR("store %s: reading \"%.*s\" failed: %s", path_.c_str(),
+                          static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_));
         }
         return false;
     }
     return sqlite3_column_type(u.get(), 0) != SQLITE_NULL;
 }
 
-int SqliteStore::getInt(const std::string& key, int defaultValue) {
+int SqliteStore::getInt(std::string_view key, int defaultValue) {
     Use u = use(select_);
     if (!selectRow(u, key)) {
         return defaultValue;
@@ -290,43 +290,44 @@ int SqliteStore::getInt(const std::string& key, int defaultValue) {
     if (sqlite3_column_type(u.get(), 0) == SQLITE_INTEGER) {
         return clampToInt(sqlite3_column_int64(u.get(), 0));
     }
-    ENG_LOG_WARN("store %s: \"%s\" holds a text where a number belongs: read as %d", path_.c_str(),
-                 key.c_str(), defaultValue);
+    ENG_LOG_WARN("store %s: \"%.*s\" holds a text where a number belongs: read as %d", path_.c_str(),
+                 static_cast<int>(key.size()), key.data(), defaultValue);
     return defaultValue;
 }
 
-std::string SqliteStore::getText(const std::string& key, const std::string& defaultValue) {
+std::string SqliteStore::getText(std::string_view key, const std::string& defaultValue) {
     Use u = use(select_);
     return selectRow(u, key) ? columnText(u.get(), 0) : defaultValue;
 }
 
-void SqliteStore::runWrite(const Use& u, const std::string& key) {
+void SqliteStore::runWrite(const Use& u, std::string_view key) {
     if (sqlite3_step(u.get()) != SQLITE_DONE) {
-        ENG_LOG_ERROR("store %s: writing \"%s\" failed: %s", path_.c_str(), key.c_str(), sqlite3_errmsg(db_));
+        ENG_LOG_ERROR("store %s: writing \"%.*s\" failed: %s", path_.c_str(), static_cast<int>(key.size()),
+                      key.data(), sqlite3_errmsg(db_));
     }
 }
 
-void SqliteStore::setInt(const std::string& key, int value) {
+void SqliteStore::setInt(std::string_view key, int value) {
     Use u = use(upsert_);
     sqlite3_bind_text(u.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(u.get(), 2, value);
     runWrite(u, key);
 }
 
-void SqliteStore::setText(const std::string& key, const std::string& value) {
+void SqliteStore::setText(std::string_view key, const std::string& value) {
     Use u = use(upsert_);
     sqlite3_bind_text(u.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(u.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     runWrite(u, key);
 }
 
-void SqliteStore::remove(const std::string& key) {
+void SqliteStore::remove(std::string_view key) {
     Use u = use(delete_);
     sqlite3_bind_text(u.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     runWrite(u, key);
 }
 
-bool SqliteStore::contains(const std::string& key) {
+bool SqliteStore::contains(std::string_view key) {
     Use u = use(select_);
     sqlite3_bind_text(u.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     return sqlite3_step(u.get()) == SQLITE_ROW && sqlite3_column_type(u.get(), 0) != SQLITE_NULL;

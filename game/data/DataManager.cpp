@@ -289,7 +289,8 @@ template <class Visit>
 void forEachMember(const Loaded& loaded, Visit visit) {
     const int* d = loaded.dims;
     for (int i = 0; i < d[0] * d[1] * d[2]; ++i) {
-        const std::string key = loaded.key.at(loaded.first + i / (d[1] * d[2]), i / d[2] % d[1], i % d[2]);
+        const std::string key =
+            loaded.key.at(loaded.first + i / (d[1] * d[2]), i / d[2] % d[1], i % d[2]).str();
         visit(key, loaded.variable(i), loaded.key.defaultValue);
     }
 }

@@ -127,14 +127,14 @@ const Member kMembers[] = {
 static_assert(std::size(kMembers) == 62);
 
 std::string keyOf(const Member& member) {
-    return member.key->at(member.number);
+    return member.key->at(member.number).str();
 }
 
 std::string elementKey(const Member& member, int index) {
     if (member.twoDigits) {
-        return member.key->at(index / 10, index % 10);
+        return member.key->at(index / 10, index % 10).str();
     }
-    return member.key->at(index + member.firstNumber);
+    return member.key->at(index + member.firstNumber).str();
 }
 
 // Documents come from the network: only integers that fit in 32 bits are accepted, never a

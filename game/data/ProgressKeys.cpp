@@ -1,10 +1,12 @@
 #include "game/data/ProgressKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 
-std::string ProgressKey::at(int a, int b, int c) const {
-    char key[64];
+KeyName ProgressKey::at(int a, int b, int c) const {
+    KeyName key;
     // The formats are the table's own, and every one takes at most three numbers.
-    std::snprintf(key, sizeof key, name, a, b, c);
+    const int n = std::snprintf(key.text_, sizeof key.text_, name, a, b, c);
+    key.size_ = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof key.text_ - 1);
     return key;
 }

@@ -5,7 +5,22 @@
 // whose default differs from its siblings' has a row of its own.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+/// One member's key, named in place: the store takes it as a view, so a key is named and
+/// written without the heap whatever its length (a battle stores what is picked up mid-frame).
+class KeyName {
+public:
+    operator std::string_view() const { return {text_, size_}; }
+    std::string str() const { return {text_, size_}; }
+
+private:
+    friend struct ProgressKey;
+    char text_[64] = {};
+    size_t size_ = 0;
+};
 
 struct ProgressKey {
     const char* name;
@@ -15,7 +30,7 @@ struct ProgressKey {
 
     /// The key of one member of a family ("WEAPON%d_LV" at 2 is "WEAPON2_LV"); a single key
     /// ignores the numbers.
-    std::string at(int a = 0, int b = 0, int c = 0) const;
+    KeyName at(int a = 0, int b = 0, int c = 0) const;
 };
 
 namespace Key {

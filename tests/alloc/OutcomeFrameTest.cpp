@@ -2,12 +2,10 @@
 // allocation once warmed up: troops', enemies' and the hero's bullets fly and hit, shells of
 // both sides arc and burst where they land, the third skill's waves cross the field, drops pop
 // up and fall and the hero takes them with their rising read-outs, kills' experience is counted
-// and a suit piece's success mark plays.
-//
-// Allowed exceptions: a suit piece or a fragment taken writes its count to the store at once
-// (the progress rules ask it; enough fragments make an item and write that too), and the store's
-// keys are names made then; the scenario counts those frames apart. The units are too strong to fall while
-// counted: a unit's death and the next wave are the units' own scenario.
+// and a suit piece's success mark plays. A suit piece or a fragment taken writes its count to
+// the store at once (enough fragments make an item and write that too): those frames too. The
+// units are too strong to fall while counted: a unit's death and the next wave are the units'
+// own scenario.
 #include "tests/alloc/FrameAllocations.h"
 
 #include "engine/audio/SilentAudio.h"
@@ -21,7 +19,6 @@
 #include "tests/support/BattleTest.h"
 
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace {
 
@@ -59,10 +56,9 @@ TEST_F(OutcomeFrame, AllocatesNothingOnceWarmedUp) {
     const float left = std::abs(b->getPositionX());
     int pickUps = 0;
     int seen = 0;
-    // The frames in which a suit piece or a fragment was taken, marked in room made beforehand.
-    std::vector<char> storeWrites(static_cast<size_t>(kWarmUpFrames + kCountedFrames + 1), 0);
     auto taken = [] { return DataManager::getHeroUpSkinCount(1) + DataManager::getSuiPianCount(0); };
     int pieces = taken();
+    // The counted frames in which a suit piece or a fragment was taken (and stored).
     int storeWriteFrames = 0;
     auto script = [&](int frame) {
         switch (frame % 60) {
@@ -95,23 +91,15 @@ TEST_F(OutcomeFrame, AllocatesNothingOnceWarmedUp) {
         pickUps += jinbiInTask != seen ? 1 : 0;
         seen = jinbiInTask;
         // This frame's script runs before its step: a piece counted now was taken in the last one.
-        if (taken() != pieces && frame > 0) {
+        if (taken() != pieces) {
             pieces = taken();
-            storeWrites[static_cast<size_t>(frame - 1)] = 1;
-            storeWriteFrames += 1;
+            storeWriteFrames += frame > kWarmUpFrames ? 1 : 0;
         }
     };
     eng::Renderer renderer;
     const FrameAllocations counted = countFrameAllocations(kWarmUpFrames, kCountedFrames, script, renderer);
 
-    long others = 0;
-    for (size_t i = 0; i < counted.perFrame.size(); ++i) {
-        const int frame = counted.firstFrame + static_cast<int>(i);
-        if (!storeWrites[static_cast<size_t>(frame)]) {
-            others += counted.perFrame[i];
-        }
-    }
-    EXPECT_EQ(others, 0) << counted.report();
+    EXPECT_EQ(counted.total, 0) << counted.report();
     // The frames did what the scenario claims while they were counted.
     EXPECT_EQ(battle(), b);
     EXPECT_LT(tank->hp, tank->maxHp);

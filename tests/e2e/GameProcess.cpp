@@ -146,9 +146,9 @@ bool seedStore(const std::string& dataDir, const std::string& rows, std::string&
             return false;
         }
         if (row.contains("int") && row["int"].is_number_integer()) {
-            store->setInt(row["key"], row["int"].get<int>());
+            store->setInt(row["key"].get<std::string>(), row["int"].get<int>());
         } else if (row.contains("text") && row["text"].is_string()) {
-            store->setText(row["key"], row["text"].get<std::string>());
+            store->setText(row["key"].get<std::string>(), row["text"].get<std::string>());
         } else {
             badLine = line;
             return false;

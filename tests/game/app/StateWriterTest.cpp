@@ -17,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace {
 
@@ -25,17 +26,17 @@ using nlohmann::json;
 /// A memory store that notes every integer key read from it.
 class ReadNotingStore : public eng::KeyValueStore {
 public:
-    int getInt(const std::string& key, int defaultValue) override {
-        read.push_back(key);
+    int getInt(std::string_view key, int defaultValue) override {
+        read.emplace_back(key);
         return inner_->getInt(key, defaultValue);
     }
-    std::string getText(const std::string& key, const std::string& defaultValue) override {
+    std::string getText(std::string_view key, const std::string& defaultValue) override {
         return inner_->getText(key, defaultValue);
     }
-    void setInt(const std::string& key, int value) override { inner_->setInt(key, value); }
-    void setText(const std::string& key, const std::string& value) override { inner_->setText(key, value); }
-    void remove(const std::string& key) override { inner_->remove(key); }
-    bool contains(const std::string& key) override { return inner_->contains(key); }
+    void setInt(std::string_view key, int value) override { inner_->setInt(key, value); }
+    void setText(std::string_view key, const std::string& value) override { inner_->setText(key, value); }
+    void remove(std::string_view key) override { inner_->remove(key); }
+    bool contains(std::string_view key) override { return inner_->contains(key); }
     void beginBatch() override { inner_->beginBatch(); }
     void commitBatch() override { inner_->commitBatch(); }
     void rollbackBatch() override { inner_->rollbackBatch(); }

@@ -344,9 +344,9 @@ TEST_F(GameDataTest, IntegersAtThe32BitLimitsAndUnknownMembersAreAccepted) {
 // Counts the writes made outside a batch, and the outermost batches opened.
 class BatchWatchingStore : public eng::MemoryStore {
 public:
-    void setInt(const std::string& key, int value) override;
-    void setText(const std::string& key, const std::string& value) override;
-    void remove(const std::string& key) override;
+    void setInt(std::string_view key, int value) override;
+    void setText(std::string_view key, const std::string& value) override;
+    void remove(std::string_view key) override;
     void beginBatch() override;
     void commitBatch() override;
 
@@ -358,17 +358,17 @@ private:
     int depth_ = 0;
 };
 
-void BatchWatchingStore::setInt(const std::string& key, int value) {
+void BatchWatchingStore::setInt(std::string_view key, int value) {
     write();
     MemoryStore::setInt(key, value);
 }
 
-void BatchWatchingStore::setText(const std::string& key, const std::string& value) {
+void BatchWatchingStore::setText(std::string_view key, const std::string& value) {
     write();
     MemoryStore::setText(key, value);
 }
 
-void BatchWatchingStore::remove(const std::string& key) {
+void BatchWatchingStore::remove(std::string_view key) {
     write();
     MemoryStore::remove(key);
 }

@@ -137,8 +137,8 @@ TEST_F(ChengJiuLayerTest, ACompletedAchievementPaysItsGoldOnceAndUploads) {
 /// A memory store that notes the integer keys in the order they are written.
 class WriteOrderStore : public eng::MemoryStore {
 public:
-    void setInt(const std::string& key, int value) override {
-        written.push_back(key);
+    void setInt(std::string_view key, int value) override {
+        written.emplace_back(key);
         eng::MemoryStore::setInt(key, value);
     }
     std::vector<std::string> written;
