@@ -15,12 +15,24 @@
 #include "game/rewards/FanPaiLayer.h"
 #include "game/rewards/RewardsGlobals.h"
 
+#include <array>
+
 namespace {
 
 // A player reads a line, or looks at a popup, for this long before pressing the next key.
 constexpr unsigned long kAnswerFrames = 12;
 // Between battles a player takes a second a screen.
 constexpr unsigned long kBetweenBattlesFrames = 60;
+
+// The lessons of the first two tasks (the battle's guide states) hold the fight until the item
+// the hand points at is taken from the equipment popup: the gatling two places to the right of
+// the first weapon, the riflemen below and to the right of it.
+constexpr int kWeaponLesson = 27;
+constexpr int kTroopLesson = 29;
+constexpr std::array<int, 3> kWeaponLessonKeys = {eng::KeyCode::Right, eng::KeyCode::Right,
+                                                  eng::KeyCode::DpadCenter};
+constexpr std::array<int, 3> kTroopLessonKeys = {eng::KeyCode::Down, eng::KeyCode::Right,
+                                                 eng::KeyCode::DpadCenter};
 
 bool shown(const eng::Node* node) {
     return node && node->isVisible();
@@ -94,6 +106,19 @@ bool BotPolicy::play(BotKeys& keys) {
     if (battle->inTalk) {
         if (battle->talkPanel && battle->talkPanel->isTouchEnabled()) {
             answer(eng::KeyCode::Enter);
+        }
+        return true;
+    }
+    if ((battle->guideState == kWeaponLesson || battle->guideState == kTroopLesson) &&
+        battle->guideStep == 1) {
+        // The lesson waits for its answer: the popup opened by the menu key, the hand followed.
+        const std::array<int, 3>& lesson =
+            battle->guideState == kWeaponLesson ? kWeaponLessonKeys : kTroopLessonKeys;
+        if (!shown(pChangeEquip)) {
+            lessonKey_ = 0;
+            answer(eng::KeyCode::Menu);
+        } else if (answering && lessonKey_ < lesson.size()) {
+            answer(lesson[lessonKey_++]);
         }
         return true;
     }

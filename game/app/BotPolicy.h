@@ -1,5 +1,6 @@
 // How a bot plays a battle: what every policy does around the fight (the dialogue confirmed, a
-// pause popup continued, the revive offer declined) and, per policy, the fight itself. A policy
+// pause popup continued, the revive offer declined, the first tasks' weapon and troop lessons
+// answered as their hand shows) and, per policy, the fight itself. A policy
 // reads the game (the battle, the hero, the units, the HUD, the progress) and acts only by
 // pressing keys of the remote; it never calls anything that changes the game, and draws nothing
 // from the random streams, so that its run replays without it.
@@ -9,6 +10,8 @@
 #pragma once
 
 #include "game/app/BotKeys.h"
+
+#include <cstddef>
 
 class FightScene;
 
@@ -36,4 +39,6 @@ private:
     bool onResult_ = false;    // the victory or defeat screen was up at the last frame
     bool afterBattle_ = false; // a battle has been decided: the run goes on between battles
     bool chestTaken_ = false;  // on the card flip
+    /// The next key of a lesson's way through the equipment popup.
+    size_t lessonKey_ = 0;
 };
