@@ -15,6 +15,9 @@ namespace eng {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// A particle's square in its own space, its corners at (±1, ±1).
+const Rect kUnitSquare(-1, -1, 2, 2);
+constexpr float kSqrt2 = 1.41421356f;
 // A file asking for more is taken to be a mistake; the pool is made at this size at most.
 constexpr int kMaxParticles = 10000;
 // GL's blend factor ONE as the files write it.
@@ -220,10 +223,17 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& nodeToWorld, const D
     for (size_t i = 0; i < count_; ++i) {
         const Particle& p = particles_[i];
         const float half = p.size * 0.5f;
+        const Affine frame = base * p.frame;
+        // Trails outlive their shells and drift off the view, and a busy battle's particles are
+        // the most of its quads: one whose square, turned any way, stays off the view is left out.
+        const float reach = half * kSqrt2;
+        if (!renderer.isVisible(frame * Affine{reach, 0, 0, reach, p.pos.x, p.pos.y}, kUnitSquare)) {
+            continue;
+        }
         const float rad = -p.rotation * kDegToRad;
         const float c = std::cos(rad) * half, s = std::sin(rad) * half;
         // The particle's square, turned clockwise about its centre.
-        const Affine placed = base * p.frame * Affine{c, s, -s, c, p.pos.x, p.pos.y};
+        const Affine placed = frame * Affine{c, s, -s, c, p.pos.x, p.pos.y};
         const Color4B tint = tintColor(p.colour[0] * state.red, p.colour[1] * state.green,
                                        p.colour[2] * state.blue, p.colour[3] * state.opacity);
         const Vec2 q0 = placed.apply({-1, -1}), q1 = placed.apply({1, -1}), q2 = placed.apply({1, 1}),

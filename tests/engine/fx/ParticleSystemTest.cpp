@@ -256,6 +256,8 @@ TEST_F(Particles, BatchSharesTheTextureAndDrawsItsSystemsAsOneBatch) {
     ParticleSystem* b = ParticleSystem::create("particles/fountain.plist");
     EXPECT_EQ(a->getTexture(), batch->getTexture()) << "one texture for the file, relative to the plist";
     EXPECT_EQ(a->getBlendMode(), BlendMode::Additive);
+    a->setPosition(400, 240);
+    b->setPosition(420, 240);
     batch->addChild(a, 0, 17);
     batch->addChild(b);
     EXPECT_EQ(batch->getChildByTag(17), a);
@@ -265,6 +267,16 @@ TEST_F(Particles, BatchSharesTheTextureAndDrawsItsSystemsAsOneBatch) {
     ASSERT_EQ(renderer.batches().size(), 1u);
     EXPECT_EQ(renderer.batches()[0].indexCount, 6u * (a->getParticleCount() + b->getParticleCount()));
     EXPECT_EQ(renderer.batches()[0].blend, BlendMode::Additive);
+    // Particles off the view are left out of the list, and only those.
+    ParticleSystem* away = ParticleSystem::create("particles/fountain.plist");
+    away->setPosition(-2000, 240);
+    batch->addChild(away);
+    harness.step(30);
+    ASSERT_GT(away->getParticleCount(), 0u);
+    renderer.beginFrame();
+    Director::getInstance()->buildDrawList(renderer);
+    ASSERT_EQ(renderer.batches().size(), 1u);
+    EXPECT_EQ(renderer.batches()[0].indexCount, 6u * (a->getParticleCount() + b->getParticleCount()));
 }
 
 TEST_F(Particles, MissingFileEmitsNothing) {
