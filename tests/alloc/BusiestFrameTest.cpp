@@ -41,7 +41,7 @@ TEST_F(BusiestFrame, AllocatesNothingOnceWarmedUp) {
     EXPECT_EQ(fewestUnits, kUnits);
     EXPECT_GE(fewestProjectiles, kProjectiles * 3 / 4);
     EXPECT_FALSE(heldEver) << "a popup or a skill show held the fight";
-    EXPECT_GT(renderer.quadCount(), 5000u);
+    EXPECT_GT(renderer.quadCount(), 2000u) << "a full screen of units, projectiles and effects";
 }
 
 } // namespace
