@@ -18,6 +18,7 @@
 #include "game/app/AppGlobals.h"
 #include "game/app/Bot.h"
 #include "game/app/CommandLine.h"
+#include "game/app/ControlDriver.h"
 #include "game/app/DrainingHttpClient.h"
 #include "game/app/RunCapture.h"
 #include "game/platform/DesktopHost.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -187,6 +189,10 @@ int main(int argc, char** argv) {
         std::unique_ptr<Bot> bot = cl.bot.empty() ? nullptr : Bot::create(cl.bot);
         if (bot) {
             run.beforeFrame = [&bot] { return bot->beforeFrame(); };
+        }
+        ControlDriver control(std::cin, std::cout);
+        if (cl.control) {
+            control.configure(run);
         }
         AppDelegate app;
         status = eng::AppRunner::run(app, *platform, run);

@@ -15,7 +15,37 @@ namespace eng {
 
 namespace {
 constexpr int kMaxStepsPerLoop = 4;
+
+/// Each pixel the mean of a shrink × shrink square (the rows and columns past the last whole
+/// square are dropped).
+Image shrunk(const Image& image, int shrink) {
+    Image out;
+    out.width = image.width / shrink;
+    out.height = image.height / shrink;
+    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < shrink; ++dy) {
+                    for (int dx = 0; dx < shrink; ++dx) {
+                        const size_t at =
+                            (static_cast<size_t>(y * shrink + dy) * static_cast<size_t>(image.width) +
+                             static_cast<size_t>(x * shrink + dx)) *
+                                4 +
+                            static_cast<size_t>(c);
+                        sum += image.rgba[at];
+                    }
+                }
+                out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) *
+                             4 +
+                         static_cast<size_t>(c)] = static_cast<uint8_t>(sum / (shrink * shrink));
+            }
+        }
+    }
+    return out;
 }
+} // namespace
 
 bool parseScreenshotOption(const std::string& text, std::pair<long, std::string>& out) {
     const size_t colon = text.find(':');
@@ -84,15 +114,24 @@ int AppRunner::run(Application& app, Platform& platform, const RunOptions& optio
                 return false;
             }
         }
+        auto shoot = [&](const std::string& path, int shrink) {
+            director.buildDrawList(renderer);
+            Image image;
+            if (platform.renderToImage(renderer, image) &&
+                savePng(path, shrink > 1 ? shrunk(image, shrink) : image)) {
+                ENG_LOG_INFO("screenshot of frame %ld saved to %s", frame, path.c_str());
+            } else {
+                ENG_LOG_ERROR("screenshot of frame %ld to %s failed", frame, path.c_str());
+            }
+        };
         for (const auto& [at, path] : options.screenshots) {
             if (at == frame) {
-                director.buildDrawList(renderer);
-                Image image;
-                if (platform.renderToImage(renderer, image) && savePng(path, image)) {
-                    ENG_LOG_INFO("screenshot of frame %ld saved to %s", frame, path.c_str());
-                } else {
-                    ENG_LOG_ERROR("screenshot of frame %ld to %s failed", frame, path.c_str());
-                }
+                shoot(path, 1);
+            }
+        }
+        if (options.screenshotRequest) {
+            if (const RunOptions::ScreenshotRequest shot = options.screenshotRequest(); !shot.path.empty()) {
+                shoot(shot.path, std::max(1, shot.shrink));
             }
         }
         ++frame;

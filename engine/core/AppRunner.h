@@ -30,6 +30,13 @@ struct RunOptions {
     std::function<bool()> beforeFrame;
     /// Called after each frame's step; a status other than 0 ends the run with that status.
     std::function<int()> afterFrame;
+    /// A driver's screenshot, taken when it asks rather than at a frame known beforehand.
+    struct ScreenshotRequest {
+        std::string path; // "" for none
+        int shrink = 1;   // 2: half the width and height (each pixel the mean of a 2 × 2 square)
+    };
+    /// Called after each frame's step: a request with a path saves that frame there as a PNG.
+    std::function<ScreenshotRequest()> screenshotRequest;
     /// Called once the last frame has run, before the application is told it terminates; a
     /// status other than 0 becomes the run's status unless it already failed.
     std::function<int()> atEnd;

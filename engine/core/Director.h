@@ -63,6 +63,7 @@ public:
     Node* getBottomLayer() const { return bottom_; }
     /// Drawn above everything and never given input (the host's toast and panels).
     void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_; }
     /// Sees every input event first; returning true keeps it from the game (an open host panel).
     void setInputInterceptor(std::function<bool(const InputEvent&)> interceptor);
     /// Hears every input event as it is dispatched, before the interceptor (the run recorder).

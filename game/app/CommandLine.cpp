@@ -97,6 +97,8 @@ std::string CommandLine::usage() {
            "  --input FILE             play a timed input script (below); runs as fast as it can\n"
            "  --exit-at-end            with --input: end once the script is done; with --bot:\n"
            "                           once the bot's battle is decided (with both: both)\n"
+           "  --control                take commands from stdin, answer on stdout (tools/walk.py;\n"
+           "                           see game/app/ControlDriver.h); runs as fast as it can\n"
            "  --screenshot FRAME:FILE  save that frame (from 0) as a PNG; repeatable\n"
            "  --data-dir DIR           where the store, analytics and the log live\n"
            "                           (default " +
@@ -193,6 +195,8 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             }
         } else if (arg == "--exit-at-end") {
             run.exitAtEnd = true;
+        } else if (arg == "--control") {
+            control = true;
         } else if (arg == "--screenshot") {
             std::pair<long, std::string> shot;
             if (!value(text)) {
@@ -285,6 +289,10 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
     }
     if (help) {
         return true;
+    }
+    if (control && !bot.empty()) {
+        error = "--control and --bot both drive the run: give one of them";
+        return false;
     }
     for (const auto& [frame, file] : run.screenshots) {
         if (run.frames >= 0 && frame >= run.frames) {

@@ -26,6 +26,7 @@ struct CommandLine {
     };
     std::optional<Battle> battle;
     bool dumpStore = false;
+    bool control = false; // --control: a tool drives the run through stdin and stdout
     bool slowDevice = false;
     bool help = false;
 

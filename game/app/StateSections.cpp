@@ -19,28 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-/// The screen that runs: the running scene's main layer (its first child); while a transition
-/// plays, the one it brings in.
-eng::Node* runningScreen() {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene)) {
-        scene = transition->getInScene();
-    }
-    if (!scene) {
-        return nullptr;
-    }
-    return scene->getChildren().empty() ? scene : scene->getChildren().front();
-}
-
-/// The top layer's own layer: the hub and the barracks' tab bar come wrapped in a scene.
-eng::Node* topScreen() {
-    eng::Node* top = eng::Director::getInstance()->getTopLayer();
-    if (dynamic_cast<eng::Scene*>(top) && !top->getChildren().empty()) {
-        return top->getChildren().front();
-    }
-    return top;
-}
-
 std::optional<json> frameSection() {
     return eng::Director::getInstance()->getTotalFrames();
 }
@@ -55,30 +33,10 @@ std::optional<json> topLayerSection() {
     return top ? json(classNameOf(top)) : json();
 }
 
-/// The running screen's scene when the screen is the scene's main layer; null otherwise.
-eng::Node* sceneAround(eng::Node* screen) {
-    eng::Node* scene = screen ? screen->getParent() : nullptr;
-    return dynamic_cast<eng::Scene*>(scene) ? scene : nullptr;
-}
-
-// Popups are layers added above a page, which hide themselves when they close and are removed
-// by their owner a frame later: the visible layers among the children of the running screen,
-// of its scene (the battle puts its popups beside itself, where its HUD layer also lives) and
-// of the top layer, in drawing order.
 std::optional<json> popupsSection() {
     json popups = json::array();
-    eng::Node* screen = runningScreen();
-    for (eng::Node* owner : {screen, sceneAround(screen), topScreen()}) {
-        if (!owner) {
-            continue;
-        }
-        owner->sortAllChildren();
-        for (const eng::Node* child : owner->getChildren()) {
-            if (child != screen && child->isVisible() && dynamic_cast<const eng::Layer*>(child) &&
-                !dynamic_cast<const ControlLayer*>(child)) {
-                popups.push_back(classNameOf(child));
-            }
-        }
+    for (const eng::Node* popup : openPopups()) {
+        popups.push_back(classNameOf(popup));
     }
     return popups;
 }
@@ -99,7 +57,54 @@ const StateSection kSections[] = {
     {"friends", friendsStateSection}, {"gates", gatesStateSection},  {"pools", poolsStateSection},
 };
 
+/// The running screen's scene when the screen is the scene's main layer; null otherwise.
+eng::Node* sceneAround(eng::Node* screen) {
+    eng::Node* scene = screen ? screen->getParent() : nullptr;
+    return dynamic_cast<eng::Scene*>(scene) ? scene : nullptr;
+}
+
 } // namespace
+
+eng::Node* runningScreen() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene)) {
+        scene = transition->getInScene();
+    }
+    if (!scene) {
+        return nullptr;
+    }
+    return scene->getChildren().empty() ? scene : scene->getChildren().front();
+}
+
+eng::Node* topScreen() {
+    eng::Node* top = eng::Director::getInstance()->getTopLayer();
+    if (dynamic_cast<eng::Scene*>(top) && !top->getChildren().empty()) {
+        return top->getChildren().front();
+    }
+    return top;
+}
+
+// Popups are layers added above a page, which hide themselves when they close and are removed
+// by their owner a frame later: the visible layers among the children of the running screen,
+// of its scene (the battle puts its popups beside itself, where its HUD layer also lives) and
+// of the top layer, in drawing order.
+std::vector<eng::Node*> openPopups() {
+    std::vector<eng::Node*> popups;
+    eng::Node* screen = runningScreen();
+    for (eng::Node* owner : {screen, sceneAround(screen), topScreen()}) {
+        if (!owner) {
+            continue;
+        }
+        owner->sortAllChildren();
+        for (eng::Node* child : owner->getChildren()) {
+            if (child != screen && child->isVisible() && dynamic_cast<const eng::Layer*>(child) &&
+                !dynamic_cast<const ControlLayer*>(child)) {
+                popups.push_back(child);
+            }
+        }
+    }
+    return popups;
+}
 
 std::span<const StateSection> stateSections() {
     return kSections;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Node;
@@ -21,6 +22,16 @@ struct StateSection {
 };
 
 std::span<const StateSection> stateSections();
+
+/// The screen that runs: the running scene's main layer (its first child); while a transition
+/// plays, the one it brings in. Null before any scene.
+eng::Node* runningScreen();
+/// The top layer's own layer (the hub and the barracks' tab bar come wrapped in a scene).
+eng::Node* topScreen();
+
+/// The popups open over the running screen, beside it in its scene (the battle's, but not its
+/// HUD) and over the top layer, in drawing order.
+std::vector<eng::Node*> openPopups();
 
 /// The class name of a node as the game spells it ("SplashScene"), for the sections to name
 /// screens and popups by.

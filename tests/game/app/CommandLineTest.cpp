@@ -66,6 +66,7 @@ TEST_F(CommandLineTest, BadValuesAreRefusedNamingTheirOption) {
         {{"--battle"}, "--battle needs a value"},
         {{"--bot", "Remote"}, "--bot: no policy Remote"},
         {{"--bot"}, "--bot needs a value"},
+        {{"--control", "--bot", "idle"}, "--control and --bot both drive the run"},
         {{"--assets", dir.file("nowhere")}, "--assets: no such folder"},
         {{"--assets", dir.path()}, "holds no config/"},
         {{"--input", dir.path()}, "--input: no such file"},
@@ -94,6 +95,8 @@ TEST_F(CommandLineTest, GoodValuesAreTaken) {
     EXPECT_EQ(cl.run.frames, 10);
     EXPECT_EQ(cl.run.inputScript, dir.file("good.txt"));
     EXPECT_EQ(parse({"--login", "2147483647"}), "");
+    ASSERT_EQ(parse({"--control"}), "");
+    EXPECT_TRUE(cl.control);
     for (const char* policy : {"remote", "idle"}) {
         ASSERT_EQ(parse({"--bot", policy}), "") << policy;
         EXPECT_EQ(cl.bot, policy);
@@ -132,7 +135,7 @@ TEST_F(CommandLineTest, HelpNamesTheDefaultsTheExitCodesAndTheScriptLines) {
           std::string("3 the input script failed"), std::string("wait WIDGETNAME [MAXFRAMES]"),
           std::string("FRAME tap WIDGETNAME"), std::string("60 frames a second"),
           std::string("4 a replay went another way"), std::string("FRAME state HASH"),
-          std::string("--bot NAME")}) {
+          std::string("--bot NAME"), std::string("--control")}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 }
