@@ -18,6 +18,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/FightScene.h"
 #include "game/platform/HostPanel.h"
+#include "game/rewards/UIGuideLayer.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -166,12 +167,27 @@ json ControlDriver::ui() {
             c.walk(child, popup ? classNameOf(child) : name, owner->getOpacity());
         }
     }
+    // The tutorial overlay points at the one button it takes with a hand whose fingertip is its
+    // origin.
+    for (const eng::Node* popup : popupNodes) {
+        if (const auto* guide = dynamic_cast<const UIGuideLayer*>(popup);
+            guide && guide->hand() && guide->hand()->isVisibleInTree()) {
+            // The armature's own space starts at its box's corner; its position is the skeleton's origin.
+            const eng::Vec2 tip = guide->convertToWorldSpace(guide->hand()->getPosition());
+            c.focus.push_back({{"x", tip.x},
+                               {"y", tip.y},
+                               {"w", 0},
+                               {"h", 0},
+                               {"layer", classNameOf(guide)},
+                               {"marker", "hand"}});
+        }
+    }
     // On the map the task buttons hold the focus while the task marker plays.
     if (pMapScene && pMapScene->taskMarker() && pMapScene->taskMarker()->isVisibleInTree() &&
         !pMapScene->taskMarker()->getAnimation()->isPause()) {
         json b = box(pMapScene->taskMarker());
         b["layer"] = classNameOf(pMapScene);
-        b["marker"] = true;
+        b["marker"] = "task";
         c.focus.push_back(b);
     }
     // Host panels (settings, agreement) are drawn over the game, outside its screens.

@@ -9,7 +9,9 @@
 //   shot FILE [SHRINK]  one frame, then that frame saved as a PNG (SHRINK 2: at half the size)
 //   ui                  answers "@ui {...}": the screen, the top layer, the popups, every button
 //                       shown (with whether it takes touches), every named image and every focus
-//                       frame drawn, with their boxes and the layer each belongs to
+//                       frame drawn, with their boxes and the layer each belongs to (a focus
+//                       "marker" is the map's task marker or the tutorial overlay's hand, which
+//                       point at their button rather than frame it)
 //   state               answers "@state {...}": the run's state as --state writes it
 //   quit                the run ends (as does the end of the stream)
 //

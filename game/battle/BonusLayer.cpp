@@ -12,6 +12,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/TextBMFont.h"
+#include "game/app/FocusFrame.h"
 #include "game/barracks/LabelBMFontChange.h"
 #include "game/barracks/SupplyPack.h"
 #include "game/battle/BattleGlobals.h"
@@ -38,6 +39,7 @@ constexpr float kExpTickSeconds = 0.6f;
 constexpr float kGoldTickSeconds = 0.8f;
 constexpr float kStartPercent = 12;
 const eng::Vec2 kCelebrationAt{400, 240};
+constexpr int kFrameZ = 5; // above the panel's pictures
 constexpr float kCelebrationSpeed = 0.8f;
 // Without the supply pack: gold, and five fragments of a kind drawn by these bands.
 constexpr int kBonusGold = 1000;
@@ -92,6 +94,14 @@ bool BonusLayer::initWidget() {
         if (eng::ui::Widget* button = layout.bind(name)) {
             button->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { onButtonTouch(s, t); });
         }
+    }
+    // The remote's confirm closes the screen as the return button does (without the bonus of
+    // "btn_win_qd"): the frame stands on the return button, so that the remote shows what
+    // confirm does.
+    if (eng::ui::Widget* back = layout.bind("btn_win_fanhui"); back && back->getParent()) {
+        const FocusFrame frame = FocusFrame::stretchable(back->getParent(), kFrameZ);
+        frame.placeOn(back);
+        frame.setVisible(true);
     }
 
     levelLabel_ = layout.bind<eng::ui::TextBMFont>("BitmapLabel_lv");

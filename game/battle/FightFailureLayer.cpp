@@ -8,6 +8,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/TextBMFont.h"
+#include "game/app/FocusFrame.h"
 #include "game/barracks/FeedbackAni.h"
 #include "game/barracks/SupplyPack.h"
 #include "game/battle/BattleGlobals.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr const char* kLayoutFile = "publish/layer_failure.json";
 constexpr const char* kOwnSheet = "publish/ui/ui_jiesuan.plist";
 constexpr int kPanelZ = 8;
+constexpr int kFrameZ = 5; // above the panel's pictures
 constexpr float kStartPercent = 12;
 constexpr int kFreeGold = 10000;
 constexpr int kFreeBottles = 10;
@@ -71,7 +73,15 @@ bool FightFailureLayer::init() {
             result->setLocalZOrder(kPanelZ);
             result->setVisible(true);
         }
-        listen(layout.bind("btn_xb_queding"));
+        eng::ui::Widget* confirm = layout.bind("btn_xb_queding");
+        listen(confirm);
+        if (confirm && result) {
+            // The panel's one button is what the remote's confirm presses: the frame stands on it,
+            // as it does on every screen the remote drives.
+            const FocusFrame frame = FocusFrame::stretchable(result, kFrameZ);
+            frame.placeOn(confirm);
+            frame.setVisible(true);
+        }
         setNumber(layout.bind<eng::ui::TextBMFont>("BitmapLabel_lv"), DataManager::getHeroLv());
         setNumber(layout.bind<eng::ui::TextBMFont>("BitmapLabel_jt"), DataManager::getJinBiGetInTask());
         setNumber(layout.bind<eng::ui::TextBMFont>("BitmapLabel_jy"), DataManager::getGuoGuanJingYan());
