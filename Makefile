@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup run test bench fuzz format assets clean
+.PHONY: setup run test bench fuzz format assets screens clean
 
 # `make assets`: regenerate every generated asset from content/.
 include assets.mk
@@ -28,6 +28,11 @@ test: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# Walks every screen by the remote alone (tools/walk.py, also a test of `make test`) and keeps a
+# picture of each in docs/screens.
+screens: build/release/stonewake
+	@/usr/bin/python3 tools/walk.py --binary build/release/stonewake --out docs/screens
 
 bench: setup
 	@cmake --preset release >/dev/null
