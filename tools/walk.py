@@ -46,9 +46,9 @@ SEED = 7
 TODAY = "20260110"
 # Buttons a screen shows that the remote reaches through a key of their own rather than the
 # focus: closing and leaving buttons are the Back key.
-# The suits screen's map button leads where Back leads on every barracks screen; the victory
-# screen's close button does what Back does there.
-BACK_BUTTONS = {"btn_back", "btn_tuichu", "btn_close", "btn_fanhui", "btn_ditu", "btn_win_close"}
+# The suits screen's map button leads where Back leads on every barracks screen; the close
+# buttons of the victory and defeat screens do what Back does there.
+BACK_BUTTONS = {"btn_back", "btn_tuichu", "btn_close", "btn_fanhui", "btn_ditu", "btn_win_close", "btn_sb_close"}
 
 # Every screen and popup of the game, by the class the walk names it with. A class of the list
 # that no key reaches fails the walk.
@@ -79,7 +79,8 @@ WAITING = {
     "UIGuideLayer": "shown on the map after the tutorial battle",
     "FightScene(battle)": "every task is the tutorial until it is won; the treasure hunt is the battle reached",
     "BonusLayer": "the victory screen needs a won battle",
-    "FanPaiLayer": "the card flip follows the first win of a task",
+    "FanPaiLayer": "the card flip follows a won task; the walk wins the first battle by its lessons, and a "
+                   "task's fight left to itself is lost",
 }
 
 
@@ -615,8 +616,14 @@ class Walker:
                 entry["keys"].setdefault(key, set()).add(sig_name(signature(ui)))
                 exits.append((signature(ui), road + [key]))
             game.close()
-        # The first battle's lessons wait for the keys they teach; any other battle goes on by itself.
-        ending = road[:-1] + [("lessons",)] if "tutorial" in sig[0] else road + [("fight", 36000)]
+        # The first battle's lessons wait for the keys they teach; the equipment lesson of a later
+        # one waits for Menu and a choice in the popup; then the fight goes on by itself.
+        if "tutorial" in sig[0]:
+            ending = road[:-1] + [("lessons",)]
+        elif entry.get("lesson"):
+            ending = road + ["menu", "ok", ("fight", 36000)]
+        else:
+            ending = road + [("fight", 36000)]
         game, ui = self.travel(checkpoint, ending)
         if signature(ui) != sig:
             entry["keys"].setdefault("(the fight)", set()).add(sig_name(signature(ui)))

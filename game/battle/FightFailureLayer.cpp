@@ -8,7 +8,6 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/TextBMFont.h"
-#include "game/app/FocusFrame.h"
 #include "game/barracks/FeedbackAni.h"
 #include "game/barracks/SupplyPack.h"
 #include "game/battle/BattleGlobals.h"
@@ -17,6 +16,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/MusicPlay.h"
 
+#include <array>
 #include <string>
 
 using eng::ui::TouchEventType;
@@ -27,6 +27,9 @@ constexpr const char* kLayoutFile = "publish/layer_failure.json";
 constexpr const char* kOwnSheet = "publish/ui/ui_jiesuan.plist";
 constexpr int kPanelZ = 8;
 constexpr int kFrameZ = 5; // above the panel's pictures
+// The defeat panel's buttons as they stand, row by row: the supply pack, free gold and bottles;
+// another try, back to the map.
+constexpr std::array<const char*, 4> kGrid = {"btn_up1", "btn_up2", "btn_hyxz", "btn_fhzc"};
 constexpr float kStartPercent = 12;
 constexpr int kFreeGold = 10000;
 constexpr int kFreeBottles = 10;
@@ -78,9 +81,9 @@ bool FightFailureLayer::init() {
         if (confirm && result) {
             // The panel's one button is what the remote's confirm presses: the frame stands on it,
             // as it does on every screen the remote drives.
-            const FocusFrame frame = FocusFrame::stretchable(result, kFrameZ);
-            frame.placeOn(confirm);
-            frame.setVisible(true);
+            frame_ = FocusFrame::stretchable(result, kFrameZ);
+            frame_.placeOn(confirm);
+            frame_.setVisible(true);
         }
         setNumber(layout.bind<eng::ui::TextBMFont>("BitmapLabel_lv"), DataManager::getHeroLv());
         setNumber(layout.bind<eng::ui::TextBMFont>("BitmapLabel_jt"), DataManager::getJinBiGetInTask());
@@ -103,6 +106,16 @@ bool FightFailureLayer::init() {
         for (const char* name :
              {"btn_fhzc", "btn_hyxz", "btn_up1", "btn_up2", "img_sb_libao", "btn_sb_close"}) {
             listen(layout.bind(name));
+        }
+        // The remote moves a frame over the panel's two rows of two buttons and confirm presses
+        // the framed one; it starts on the supply pack, which confirm has always taken.
+        for (size_t i = 0; i < kGrid.size(); ++i) {
+            grid_[i] = layout.bind(kGrid[i]);
+        }
+        if (grid_[0] && grid_[0]->getParent()) {
+            frame_ = FocusFrame::stretchable(grid_[0]->getParent(), kFrameZ);
+            frame_.placeOn(grid_[0]);
+            frame_.setVisible(true);
         }
     }
 
@@ -188,12 +201,38 @@ void FightFailureLayer::onKeyReleased(int code, eng::Event* event) {
         break;
     case eng::KeyCode::DpadCenter:
     case eng::KeyCode::Enter:
-        if (!xunBao_) {
-            grantSupplyPack();
+        if (xunBao_) {
+            leave(false);
+        } else if (grid_[focus_]) {
+            onButtonTouch(grid_[focus_], TouchEventType::Ended);
+        } else {
+            grantSupplyPack(); // a layout without the button: what confirm did before the frame
+            leave(false);
         }
-        leave(false);
         break;
     default:
+        moveFocus(code);
         break;
+    }
+}
+
+void FightFailureLayer::moveFocus(int code) {
+    if (xunBao_) {
+        return;
+    }
+    const size_t row = focus_ / 2, column = focus_ % 2;
+    size_t to = focus_;
+    if (eng::KeyCode::isLeft(code)) {
+        to = row * 2;
+    } else if (eng::KeyCode::isRight(code)) {
+        to = row * 2 + 1;
+    } else if (eng::KeyCode::isUp(code)) {
+        to = column;
+    } else if (eng::KeyCode::isDown(code)) {
+        to = 2 + column;
+    }
+    if (to != focus_ && grid_[to] && grid_[to]->isVisibleInTree()) {
+        focus_ = to;
+        frame_.placeOn(grid_[to]);
     }
 }

@@ -18,10 +18,13 @@
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
 #include "tests/support/BattleTest.h"
+#include "tests/support/ScreenShot.h"
 
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,70 @@ TEST_F(FightFailureLayerTest, TheRemoteLeavesToTheMapAndConfirmTakesTheSupplyPac
         harness.step(2);
         EXPECT_EQ(pFightFailureLayer, nullptr);
         EXPECT_EQ(battle(), nullptr) << "to the map";
+        eng::Director::getInstance()->reset();
+    }
+}
+
+TEST_F(FightFailureLayerTest, TheRemoteMovesTheFrameOverTheDefeatPanelAndConfirmPressesWhatItFrames) {
+    using K = std::vector<int>;
+    constexpr int L = eng::KeyCode::Left, R = eng::KeyCode::DpadRight, U = eng::KeyCode::Up,
+                  D = eng::KeyCode::DpadDown;
+    struct Case {
+        K keys;
+        const char* framed; // the button confirm then presses
+        bool gold, closes, retry;
+    };
+    // Two rows of two: the supply pack and the free gold, another try and the map; no wrap.
+    const Case cases[] = {
+        {{}, "btn_up1", false, true, false},      {{L, U}, "btn_up1", false, true, false},
+        {{R}, "btn_up2", true, false, false},     {{R, R, U}, "btn_up2", true, false, false},
+        {{D}, "btn_hyxz", false, true, true},     {{D, D, L}, "btn_hyxz", false, true, true},
+        {{R, D}, "btn_fhzc", false, true, false}, {{D, R, U, D}, "btn_fhzc", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.framed);
+        freshBattleProcess();
+        loadProgress({{"HEROJINBI", 700}, {"HEROXUEPING", 1}});
+        eng::RefPtr<FightFailureLayer> screen(lose());
+        ASSERT_TRUE(screen);
+        const Purse before = purse();
+        for (int key : c.keys) {
+            harness.tapKey(key);
+        }
+        EXPECT_EQ(purse(), before) << "the arrows only move the frame";
+        EXPECT_TRUE(screen->isVisible());
+        ScreenShot shot;
+        ASSERT_TRUE(shot.take(harness, "DEFEAT_SCREENSHOT_DIR", std::string("defeat_") + c.framed));
+        // The frame's gold on the framed button's left edge, halfway up, and on no other's.
+        auto goldAtLeftEdge = [&](const char* name) {
+            const eng::Node* button = harness.find(name);
+            const eng::Vec2 at =
+                button->convertToWorldSpace(eng::Vec2(0, button->getContentSize().height / 2));
+            for (float dx = -10; dx <= 5; ++dx) {
+                if (ScreenShot::gold(shot.at(at + eng::Vec2(dx, 0)))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const char* name : {"btn_up1", "btn_up2", "btn_hyxz", "btn_fhzc"}) {
+            ASSERT_NE(harness.find(name), nullptr) << name;
+            EXPECT_EQ(goldAtLeftEdge(name), std::string(name) == c.framed) << name;
+        }
+        harness.tapKey(eng::KeyCode::DpadCenter);
+        Purse expected = before;
+        if (c.gold) {
+            expected.gold += 10000;
+            expected.bottles += 10;
+        } else if (std::string(c.framed) == "btn_up1") {
+            expected = withSupplyPack(before);
+        }
+        EXPECT_EQ(purse(), expected);
+        EXPECT_EQ(screen->isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_EQ(screen->retry, c.retry);
+        }
+        screen.reset();
         eng::Director::getInstance()->reset();
     }
 }
