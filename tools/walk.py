@@ -16,10 +16,10 @@ does nothing, is a failure; so is a screen of the list that could not be reached
 the game is cheap to start, so whenever a key takes the walk off a screen it starts again from
 the install's data as it was and takes the same keys back to where it was.
 
-    tools/walk.py [--binary build/release/stonewake] [--out docs/screens] [--only NAME,...]
-                  [--jobs N] [--keep DIR] [--verbose]
+    tools/walk.py [--binary build/release/stonewake] [--out docs/screens] [--jobs N]
+                  [--keep DIR] [--verbose]
 
-A whole walk (no --only) also takes out of --out the pictures of screens it no longer met.
+A walk that reached every screen also takes out of --out the pictures of screens it no longer met.
 
 The report lists each screen with the buttons it shows, the ones reached and pressed, and the
 screens the walk could not reach. Exit status 0 when nothing is missing, 1 otherwise.
@@ -56,7 +56,8 @@ EXPECTED = [
     "SplashScene", "SettingsPanel", "HelpLayer", "AgreementPanel", "MsgboxLayer",
     "MapScene", "FreeBoxLayer", "XunbaoInfoLayer", "StoreLayer", "ChengJiuLayer", "PaiHangLayer",
     "BingYingScene", "HeroLayer", "BingZhongLayer", "WeaponLayer", "TaoZhuangLayer", "JiNengLayer", "DaoJuLayer",
-    "FightScene(tutorial)", "FightScene(xunbao)", "ChangeEquip", "FuHuoLayer", "FightFailureLayer",
+    "FightScene(tutorial)", "FightScene(battle)", "FightScene(xunbao)", "ChangeEquip", "FuHuoLayer",
+    "FightFailureLayer", "BonusLayer", "UIGuideLayer",
 ]
 # Screens the remote cannot reach by the game's design, with the reason; they are named in the
 # report and do not fail the walk.
@@ -73,12 +74,9 @@ PASSED_BY = {
     ("BonusLayer", "btn_win_qd"): "the victory screen's bonus is a touch's: the remote's confirm and Back close "
                                   "it without the bonus, as its return and close buttons do",
 }
-# Screens that come only after the first battle's tutorial has been won by the remote, which
-# the game cannot do yet: named in the report as waiting, not failing the walk.
+# Screens the walk cannot reach yet, with the reason: named in the report as waiting, not
+# failing the walk.
 WAITING = {
-    "UIGuideLayer": "shown on the map after the tutorial battle",
-    "FightScene(battle)": "every task is the tutorial until it is won; the treasure hunt is the battle reached",
-    "BonusLayer": "the victory screen needs a won battle",
     "FanPaiLayer": "the card flip follows a won task; the walk wins the first battle by its lessons, and a "
                    "task's fight left to itself is lost",
 }
@@ -307,21 +305,19 @@ def arrived(ui, scene, button):
     return button is None or any(b["name"] == button and b["touchable"] for b in ui["buttons"])
 
 
-def focused_before(entry, here):
-    """The buttons under the frame at a place (a place is named by them when it has any)."""
-    return {h for h in here if isinstance(h, str)}
-
-
 # ---- roads -------------------------------------------------------------------------------------
-# A road is a list of steps from a start of the game: a key name, ("hold", key, frames),
-# ("step", frames), ("settle",), ("until", scene, max frames[, button]) or ("restart",), which ends
-# the process and starts it again on the same data, as a player would after leaving the game.
+# A road is a list of steps from a start of the game: a key name, ("step", frames), ("settle",),
+# ("until", scene, max frames[, button]), ("talk",) through a battle's dialogue, ("lessons",)
+# through the first battle's lessons, or ("fight", max frames) until something opens over a
+# battle.
 
 def wait_for(game, scene, button, frames):
+    """Runs frames until the screen runs with that button (if one is named) taking touches."""
     waited = 0
     while not arrived(game.ui(), scene, button):
         if waited >= frames:
-            raise RuntimeError("%s never came on %s (after %d frames)" % (button, scene, waited))
+            raise RuntimeError("%s never came (after %d frames)" % (
+                scene + (" with " + button if button else ""), waited))
         game.step(10)
         waited += 10
 
@@ -385,7 +381,7 @@ class Walker:
         return Game(self.binary, data, self.log, self.args.verbose, failed)
 
     def travel(self, checkpoint, road):
-        game, data = self.start(checkpoint)
+        game, _ = self.start(checkpoint)
         for step in road:
             if step in KEY:
                 # Keys are taken as the walk took them: each once the screen has come to rest.
@@ -397,16 +393,12 @@ class Walker:
                 settle(game)
             elif kind == "step":
                 game.step(step[1])
-            elif kind == "hold":
-                game.hold(step[1], step[2])
             elif kind == "until":
-                waited = 0
-                while not arrived(game.ui(), step[1], step[3] if len(step) > 3 else None):
-                    if waited >= step[2]:
-                        game.close()
-                        raise RuntimeError("%s never came (after %d frames)" % (step[1], waited))
-                    game.step(10)
-                    waited += 10
+                try:
+                    wait_for(game, step[1], step[3] if len(step) > 3 else None, step[2])
+                except RuntimeError:
+                    game.close()
+                    raise
             elif kind == "talk":
                 # Through the battle's dialogue to the fight.
                 for _ in range(40):
@@ -416,7 +408,11 @@ class Walker:
                     game.tap("ok")
                     game.step(20)
             elif kind == "lessons":
-                play_lessons(game)
+                try:
+                    play_lessons(game)
+                except RuntimeError:
+                    game.close()
+                    raise
             elif kind == "fight":
                 # The fight runs on by itself until something opens over it (a revive offer, a
                 # result screen).
@@ -425,11 +421,6 @@ class Walker:
                     game.step(60)
                     fought += 60
                 settle(game)
-            elif kind == "restart":
-                game.close()
-                game = self.game(data)
-                with self.lock:
-                    self.starts += 1
             else:
                 raise ValueError(step)
         return game, settle(game)
@@ -556,14 +547,14 @@ class Walker:
             if not go(here):
                 continue
             before = look(session["ui"])
-            session_ui_before = [session["ui"]]
+            framed_before = bool(frames_shown(session["ui"]))
             progress = session["game"].state().get("progress")
             under = focused(session["ui"])
             session["game"].tap("ok")
             after = settle(session["game"])
             session["ui"] = after
             if look(after) != before or session["game"].state().get("progress") != progress:
-                if not under and len(wanted) == 1 and not frames_shown(session_ui_before[0]):
+                if not under and len(wanted) == 1 and not framed_before:
                     # No frame on a screen of one button: confirm is that button.
                     under = set(wanted)
                     entry["focused"] |= under
@@ -632,7 +623,7 @@ class Walker:
         return entry, exits
 
     # -- the whole walk --
-    def walk(self, only=()):
+    def walk(self):
         """From the starts of the list, every screen the keys lead to, once each, the screens
         walked side by side by --jobs games at a time."""
         # The first start of the install shows the title and opens the first battle; the keys
@@ -645,8 +636,6 @@ class Walker:
             def submit(checkpoint, road, sig):
                 seen.add(sig)
                 name = screen_name(sig)
-                if only and name not in only:
-                    return
                 walker = self.walk_battle if sig[0].startswith("FightScene") and not sig[2] else self.walk_screen
                 pending[pool.submit(walker, name, checkpoint, road, sig)] = (checkpoint, name)
 
@@ -659,7 +648,11 @@ class Walker:
                 done, _ = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
                 for future in done:
                     checkpoint, name = pending.pop(future)
-                    entry, exits = future.result()
+                    try:
+                        entry, exits = future.result()
+                    except RuntimeError as e:
+                        # A road that led there once no longer does: the game went another way.
+                        entry, exits = None, "%s: %s" % (name, e)
                     if entry is None:
                         self.missing.append(exits)
                         continue
@@ -752,7 +745,6 @@ def main():
         default_binary = os.path.join(ROOT, "build/asan/stonewake")
     parser.add_argument("--binary", default=default_binary)
     parser.add_argument("--out", default=os.path.join(ROOT, "docs/screens"))
-    parser.add_argument("--only", default="")
     parser.add_argument("--keep", default="")
     parser.add_argument("--jobs", type=int, default=min(2, os.cpu_count() or 1),
                         help="games walked side by side (default: 2, or 1 on one core)")
@@ -760,13 +752,12 @@ def main():
     args = parser.parse_args()
     began = time.time()
     walker = Walker(args)
-    only = set(filter(None, args.only.split(",")))
     try:
-        walker.walk(only)
+        walker.walk()
     finally:
         walker.log.close()
     walker.print_report(time.time() - began)
-    if not only and not walker.missing:
+    if not walker.missing:
         walker.drop_stale_pictures()
     failed = walker.missing or walker.failures
     if failed:
