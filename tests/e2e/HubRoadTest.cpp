@@ -2,26 +2,18 @@
 // start leads from the title straight into the tutorial battle; the next start (which counts
 // the tutorial as done) leads to the level map, where the day's login reward opens and is
 // granted, Back takes it away, and the remote starts the first task from the map.
+#include "tests/e2e/GameProcess.h"
 #include "tests/support/TempDir.h"
 
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using json = nlohmann::json;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -42,28 +34,11 @@ protected:
             std::string("SDL_AUDIODRIVER=dummy ") + STONEWAKE_BINARY +
             " --headless --seed 7 --today 20260105 --frames 40000 --exit-at-end --data-dir " + data_ +
             " --input " + scriptPath + " " + options + " >" + dir_ + "/out.txt 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runCommand(cmd);
     }
-    std::map<std::string, json> storeKeys() const {
-        const std::string cmd =
-            std::string(STONEWAKE_BINARY) + " --dump-store --data-dir " + data_ + " 2>/dev/null";
-        std::map<std::string, json> keys;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) {
-            return keys;
-        }
-        char line[4096];
-        while (fgets(line, sizeof line, pipe)) {
-            const json entry = json::parse(line);
-            keys[entry.at("key")] = entry.contains("int") ? entry.at("int") : entry.at("text");
-        }
-        pclose(pipe);
-        return keys;
-    }
-    std::string log() const { return readFile(data_ + "/stonewake.log"); }
+    std::string log() const { return fileText(data_ + "/stonewake.log"); }
     /// The state the last run wrote at its end (--state).
-    json state() const { return json::parse(readFile(dir_ + "/state.json"), nullptr, false); }
+    json state() const { return json::parse(fileText(dir_ + "/state.json"), nullptr, false); }
     std::string stateOption() const { return "--state " + dir_ + "/state.json"; }
 
     testing_support::TempDir temp_;
@@ -76,7 +51,7 @@ constexpr const char* kToMenu = "wait btn_start 30000\n";
 
 TEST_F(HubRoadTest, FromTheTitleToTheTutorialBattleThenToTheMapAndItsFirstTask) {
     ASSERT_EQ(run(std::string(kToMenu) + "+5 key tap 164\n+30 key tap 26\n", stateOption()), 0);
-    std::map<std::string, json> keys = storeKeys();
+    std::map<std::string, json> keys = dumpStore(data_);
     EXPECT_EQ(keys["UISTAGE"], 1) << "the tutorial battle was played";
     json s = state();
     ASSERT_TRUE(s.is_object());
@@ -92,7 +67,7 @@ TEST_F(HubRoadTest, FromTheTitleToTheTutorialBattleThenToTheMapAndItsFirstTask) 
                                          "+30 key tap 26\n",
                   stateOption()),
               0);
-    keys = storeKeys();
+    keys = dumpStore(data_);
     EXPECT_EQ(keys["UISTAGE"], 5) << "a new start finishes the tutorial";
     EXPECT_EQ(keys["LOGINDAYS"], 1);
     EXPECT_EQ(keys["LOGINDATE"], "20260105");
