@@ -57,7 +57,7 @@ EXPECTED = [
     "MapScene", "FreeBoxLayer", "XunbaoInfoLayer", "StoreLayer", "ChengJiuLayer", "PaiHangLayer",
     "BingYingScene", "HeroLayer", "BingZhongLayer", "WeaponLayer", "TaoZhuangLayer", "JiNengLayer", "DaoJuLayer",
     "FightScene(tutorial)", "FightScene(battle)", "FightScene(xunbao)", "ChangeEquip", "FuHuoLayer",
-    "FightFailureLayer", "BonusLayer", "UIGuideLayer",
+    "FightFailureLayer", "BonusLayer", "UIGuideLayer", "FanPaiLayer",
 ]
 # Screens the remote cannot reach by the game's design, with the reason; they are named in the
 # report and do not fail the walk.
@@ -73,12 +73,6 @@ PASSED_BY = {
                                   "screen and which no battle summons (its unlock comes with the others')",
     ("BonusLayer", "btn_win_qd"): "the victory screen's bonus is a touch's: the remote's confirm and Back close "
                                   "it without the bonus, as its return and close buttons do",
-}
-# Screens the walk cannot reach yet, with the reason: named in the report as waiting, not
-# failing the walk.
-WAITING = {
-    "FanPaiLayer": "the card flip follows a won task; the walk wins the first battle by its lessons, and a "
-                   "task's fight left to itself is lost",
 }
 
 
@@ -139,6 +133,9 @@ class Game:
         self._ask("press %d" % KEY[key], "@ok")
         self.step(frames)
         self._ask("release %d" % KEY[key], "@ok")
+
+    def bot(self, policy, frames):
+        self._ask("bot %s %d" % (policy, frames), "@ok")
 
     def ui(self):
         got = self._ask("ui", "@ui")
@@ -308,8 +305,8 @@ def arrived(ui, scene, button):
 # ---- roads -------------------------------------------------------------------------------------
 # A road is a list of steps from a start of the game: a key name, ("step", frames), ("settle",),
 # ("until", scene, max frames[, button]), ("talk",) through a battle's dialogue, ("lessons",)
-# through the first battle's lessons, or ("fight", max frames) until something opens over a
-# battle.
+# through the first battle's lessons, ("fight", max frames) until something opens over a battle,
+# or ("bot", max frames): the remote bot of --bot plays the battle to its end by the remote's keys.
 
 def wait_for(game, scene, button, frames):
     """Runs frames until the screen runs with that button (if one is named) taking touches."""
@@ -413,6 +410,10 @@ class Walker:
                 except RuntimeError:
                     game.close()
                     raise
+            elif kind == "bot":
+                # The remote bot of --bot plays the battle by the remote's keys until it is decided.
+                game.bot("remote", step[1])
+                settle(game)
             elif kind == "fight":
                 # The fight runs on by itself until something opens over it (a revive offer, a
                 # result screen).
@@ -542,28 +543,41 @@ class Walker:
                     order.append(there)
         entry["places"] = len(places)
 
-        # Confirm on every place, then Back.
+        # Confirm on every place, then Back. A press that changed the screen may have used up
+        # what a later one would do (a chest opened, gold spent): one that then does nothing is
+        # tried again on a new start before it counts as doing nothing.
+        used = False
         for here in order:
-            if not go(here):
-                continue
-            before = look(session["ui"])
-            framed_before = bool(frames_shown(session["ui"]))
-            progress = session["game"].state().get("progress")
-            under = focused(session["ui"])
-            session["game"].tap("ok")
-            after = settle(session["game"])
-            session["ui"] = after
-            if look(after) != before or session["game"].state().get("progress") != progress:
-                if not under and len(wanted) == 1 and not framed_before:
-                    # No frame on a screen of one button: confirm is that button.
-                    under = set(wanted)
-                    entry["focused"] |= under
-                entry["pressed"] |= under
-            if signature(after) != sig:
-                left_to("ok", here, after)
-                came_back(here, "ok")
-            else:
-                live[0] = place(after)
+            for attempt in (0, 1):
+                if attempt and not used:
+                    break
+                if attempt:
+                    session["game"].close()
+                    live[0] = None
+                if not go(here):
+                    break
+                before = look(session["ui"])
+                framed_before = bool(frames_shown(session["ui"]))
+                progress = session["game"].state().get("progress")
+                under = focused(session["ui"])
+                session["game"].tap("ok")
+                after = settle(session["game"])
+                session["ui"] = after
+                changed = look(after) != before or session["game"].state().get("progress") != progress
+                if changed:
+                    if not under and len(wanted) == 1 and not framed_before:
+                        # No frame on a screen of one button: confirm is that button.
+                        under = set(wanted)
+                        entry["focused"] |= under
+                    entry["pressed"] |= under
+                if signature(after) != sig:
+                    left_to("ok", here, after)
+                    came_back(here, "ok")
+                else:
+                    live[0] = place(after)
+                    used = used or changed
+                if changed or not (under - entry["pressed"]):
+                    break
         if go(start_place):
             session["game"].tap("back")
             after = settle(session["game"])
@@ -615,11 +629,16 @@ class Walker:
             ending = road + ["menu", "ok", ("fight", 36000)]
         else:
             ending = road + [("fight", 36000)]
-        game, ui = self.travel(checkpoint, ending)
-        if signature(ui) != sig:
-            entry["keys"].setdefault("(the fight)", set()).add(sig_name(signature(ui)))
-            exits.append((signature(ui), ending))
-        game.close()
+        endings = [("(the fight)", ending)]
+        if sig[0] == "FightScene(battle)":
+            # Played to its end as the remote bot plays it, the task is won.
+            endings.append(("(the remote bot)", road + [("bot", 30000)]))
+        for how, ending in endings:
+            game, ui = self.travel(checkpoint, ending)
+            if signature(ui) != sig:
+                entry["keys"].setdefault(how, set()).add(sig_name(signature(ui)))
+                exits.append((signature(ui), ending))
+            game.close()
         return entry, exits
 
     # -- the whole walk --
@@ -718,9 +737,6 @@ class Walker:
             print("  not by the remote, by design: %s (%s)" % (cls, why))
         for (layer, button), why in sorted(PASSED_BY.items()):
             print("  passed by the keys, by design: %s on %s (%s)" % (button, layer, why))
-        for cls, why in sorted(WAITING.items()):
-            if cls not in reached_classes:
-                print("  waiting: %s (%s)" % (cls, why))
         for m in self.missing:
             print("  NOT REACHED " + m)
         for f in self.failures:

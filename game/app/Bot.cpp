@@ -21,7 +21,10 @@ std::unique_ptr<Bot> Bot::create(const std::string& policy) {
 
 Bot::Bot(std::unique_ptr<BotPolicy> policy) : policy_(std::move(policy)) {}
 
-Bot::~Bot() = default;
+Bot::~Bot() {
+    // A driver that stops a bot mid-battle (--control) gets the remote back with no key down.
+    keys_.releaseAll();
+}
 
 bool Bot::beforeFrame() {
     keys_.beginFrame(eng::Director::getInstance()->getTotalFrames());

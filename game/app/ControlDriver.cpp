@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "game/app/AppGlobals.h"
+#include "game/app/Bot.h"
 #include "game/app/MapScene.h"
 #include "game/app/StateSections.h"
 #include "game/app/StateWriter.h"
@@ -134,6 +135,8 @@ struct Collector {
 
 ControlDriver::ControlDriver(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
+ControlDriver::~ControlDriver() = default;
+
 void ControlDriver::configure(eng::RunOptions& run) {
     run.beforeFrame = [this] { return beforeFrame(); };
     run.screenshotRequest = [this] { return takeShot(); };
@@ -226,6 +229,14 @@ bool ControlDriver::beforeFrame() {
         director->queueKey(releaseNext_, false);
         releaseNext_ = -1;
     }
+    if (bot_) {
+        if (framesLeft_ > 0 && bot_->beforeFrame()) {
+            --framesLeft_;
+            return true;
+        }
+        bot_.reset(); // lets go of the keys it holds
+        framesLeft_ = 0;
+    }
     if (framesLeft_ > 0) {
         --framesLeft_;
         return true;
@@ -287,6 +298,26 @@ bool ControlDriver::command(const std::string& line) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
         shot_ = {path, shrink};
+        return true;
+    }
+    if (verb == "bot") {
+        std::string policy;
+        words >> policy;
+        std::unique_ptr<Bot> bot = Bot::create(policy);
+        if (!bot) {
+            out_ << "@error no bot " << policy << ": " << line << std::endl;
+            return false;
+        }
+        if (!(words >> n) || n < 1) {
+            out_ << "@error bot needs 1 frame or more: " << line << std::endl;
+            return false;
+        }
+        bot_ = std::move(bot);
+        framesLeft_ = n - 1;
+        if (!bot_->beforeFrame()) {
+            bot_.reset();
+            framesLeft_ = 0;
+        }
         return true;
     }
     if (verb != "key" && verb != "press" && verb != "release" && verb != "step") {

@@ -6,6 +6,8 @@
 //   press CODE          the key goes down (1 frame)
 //   release CODE        the key comes up (1 frame)
 //   step N              N frames
+//   bot NAME N          a bot of --bot plays by the remote's keys for at most N frames, until the
+//                       battle it plays is decided (on the victory or defeat screen)
 //   shot FILE [SHRINK]  one frame, then that frame saved as a PNG (SHRINK 2: at half the size)
 //   ui                  answers "@ui {...}": the screen, the top layer, the popups, every button
 //                       shown (with whether it takes touches), every named image and every focus
@@ -25,12 +27,16 @@
 #include "engine/core/AppRunner.h"
 
 #include <iosfwd>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+
+class Bot;
 
 class ControlDriver {
 public:
     ControlDriver(std::istream& in, std::ostream& out);
+    ~ControlDriver();
 
     /// Hooks the driver into the run: it decides every frame and ends the run when told to.
     void configure(eng::RunOptions& run);
@@ -50,6 +56,7 @@ private:
     int framesLeft_ = 0;   // frames still to run for the command being run
     int releaseNext_ = -1; // the key a tap lets go of before its second frame
     bool answerDue_ = false;
+    std::unique_ptr<Bot> bot_;                // playing the frames of a bot command
     eng::RunOptions::ScreenshotRequest shot_; // the screenshot asked for, until the frame takes it
     std::string shotTaken_;                   // the screenshot the last frame took, until it is answered for
 };

@@ -70,6 +70,9 @@ TEST_F(ControlRun, EachCommandIsAnsweredInTurnWithTheFramesItRan) {
         {"key 27", "@ok 15"}, // down for one frame, up for the next
         {"shot " + picture, "@ok 16"},
 
+        {"bot nobody 3", "@error no bot nobody"},
+        {"bot idle 0", "@error bot needs 1 frame or more"},
+        {"bot idle 2", "@ok 18"}, // no battle to decide: it plays its frames out
         {"quit", ""},
         {"step 5", ""}, // after quit nothing more runs
     };
