@@ -4,13 +4,17 @@
 #include "BarracksTest.h"
 
 #include "engine/anim/Armature.h"
+#include "engine/render/LabelTTF.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/barracks/JiNengLayer.h"
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -392,6 +396,44 @@ TEST_F(UpgradeScreenTest, TheSkillsFlashHidesWhenItEndsAndASecondUpgradeRestarts
     EXPECT_FALSE(skills->flash()->isVisible());
     EXPECT_FALSE(skills->flashParticles()->isVisible());
     EXPECT_EQ(store().getInt("SKILL1_LV", -1), 3);
+}
+
+TEST_F(UpgradeScreenTest, NoDescriptionLeavesItsClosingPunctuationAloneOnTheLastLine) {
+    unlockEverything();
+    DataManager::loadingLocalData();
+    // What may end a description; a line holding nothing else reads as a stray mark.
+    const std::vector<std::string> closing = {"。", "！", "？", "，", "、", "」", "）"};
+    auto withoutClosing = [&closing](std::string text) {
+        for (bool cut = true; cut;) {
+            cut = false;
+            for (const std::string& mark : closing) {
+                if (text.size() > mark.size() && text.ends_with(mark)) {
+                    text.resize(text.size() - mark.size());
+                    cut = true;
+                }
+            }
+        }
+        return text;
+    };
+    for (int tab : {kTroops, kWeapons, kSuits, kSkills, kItems}) {
+        enterBarracks(tab);
+        auto* intro = dynamic_cast<eng::ui::Text*>(widget("Label_gg"));
+        ASSERT_NE(intro, nullptr) << "tab " << tab;
+        const eng::LabelTTF* shownLabel = intro->getLabel();
+        eng::LabelTTF* probe = eng::LabelTTF::create("", shownLabel->getFontName(), intro->getFontSize(),
+                                                     shownLabel->getDimensions());
+        probe->retain(); // outlives the frames the choices step through
+        for (int entry = 0; shown()->entryButton(entry); ++entry) {
+            choose(entry);
+            const std::string text = intro->getString();
+            SCOPED_TRACE(text);
+            EXPECT_FALSE(text.empty()) << "tab " << tab << " entry " << entry;
+            probe->setString(withoutClosing(text));
+            EXPECT_EQ(shownLabel->getLineCount(), probe->getLineCount())
+                << "tab " << tab << " entry " << entry;
+        }
+        probe->release();
+    }
 }
 
 } // namespace
