@@ -3,12 +3,12 @@
 #include "game/app/StateWriter.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/InitOrNull.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/io/KeyValueStore.h"
-#include "game/app/StandInPage.h"
 #include "game/data/DataGlobals.h"
 #include "game/data/DataManager.h"
 #include "tests/support/GameTest.h"
@@ -53,13 +53,29 @@ protected:
     TestHarness harness;
 };
 
+} // namespace
+
+// Layers of no screen of the game, named outside the anonymous namespace so that the state
+// names them plainly.
+class ProbeScreen : public eng::Layer {};
+class ProbePopup : public eng::Layer {};
+class ProbeBar : public eng::Layer {};
+class ProbeOverlay : public eng::Layer {};
+
+namespace {
+
+template <class T>
+T* makeLayer() {
+    return eng::initOrNull(new T());
+}
+
 TEST_F(StateWriterTest, NamesTheScreenItsTopLayerAndItsOpenPopups) {
-    eng::Scene* scene = StandInPage::scene("地图", "MapScene");
-    ASSERT_NE(scene, nullptr);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(makeLayer<ProbeScreen>());
     eng::Director::getInstance()->runWithScene(scene);
     eng::Node* screen = scene->getChildren().front();
-    eng::Layer* open = StandInPage::create("帮助", "HelpLayer");
-    eng::Layer* closed = StandInPage::create("提示", "MsgboxLayer");
+    eng::Layer* open = makeLayer<ProbePopup>();
+    eng::Layer* closed = makeLayer<ProbeOverlay>();
     closed->setVisible(false);
     screen->addChild(open, 5);
     screen->addChild(closed, 6);
@@ -70,9 +86,9 @@ TEST_F(StateWriterTest, NamesTheScreenItsTopLayerAndItsOpenPopups) {
 
     const json state = StateWriter::state();
     EXPECT_EQ(state.at("frame"), 1);
-    EXPECT_EQ(state.at("scene"), "StandInPage");
+    EXPECT_EQ(state.at("scene"), "ProbeScreen");
     EXPECT_EQ(state.at("topLayer"), "eng::Layer");
-    EXPECT_EQ(state.at("popups"), json::array({"StandInPage"}));
+    EXPECT_EQ(state.at("popups"), json::array({"ProbePopup"}));
     EXPECT_EQ(state.at("progress").at("HEROJINBI"), 123);
     EXPECT_EQ(state.at("progress").at("GUANKASTAR572"), 0);
     EXPECT_EQ(state.at("hash").get<std::string>().size(), 16u);
@@ -80,13 +96,13 @@ TEST_F(StateWriterTest, NamesTheScreenItsTopLayerAndItsOpenPopups) {
     // A top layer wrapped in a scene, as the hub and the barracks' tab bar are, is named by
     // its layer, and the popups are that layer's.
     eng::Scene* wrapped = eng::Scene::create();
-    eng::Layer* bar = StandInPage::create("兵营", "BingYingScene");
+    eng::Layer* bar = makeLayer<ProbeBar>();
     wrapped->addChild(bar);
-    bar->addChild(StandInPage::create("引导", "UIGuideLayer"));
+    bar->addChild(makeLayer<ProbeOverlay>());
     eng::Director::getInstance()->setTopLayer(wrapped);
     harness.step();
-    EXPECT_EQ(StateWriter::state().at("topLayer"), "StandInPage");
-    EXPECT_EQ(StateWriter::state().at("popups"), json::array({"StandInPage", "StandInPage"}));
+    EXPECT_EQ(StateWriter::state().at("topLayer"), "ProbeBar");
+    EXPECT_EQ(StateWriter::state().at("popups"), json::array({"ProbePopup", "ProbeOverlay"}));
 
     eng::Director::getInstance()->setTopLayer(nullptr);
     harness.step();
@@ -113,7 +129,9 @@ TEST_F(StateWriterTest, ProgressHoldsEveryValueUnderTheKeyItIsLoadedFrom) {
 }
 
 TEST_F(StateWriterTest, EveryPartOfTheStateMovesTheHash) {
-    eng::Director::getInstance()->runWithScene(StandInPage::scene("地图", "MapScene"));
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(makeLayer<ProbeScreen>());
+    eng::Director::getInstance()->runWithScene(scene);
     harness.step();
     const std::string start = StateWriter::state().at("hash");
     EXPECT_EQ(StateWriter::state().at("hash"), start) << "the same state, the same hash";
