@@ -10,5 +10,5 @@ if(STONEWAKE_SYSTEM_PYTHON)
     add_test(NAME balance_quick
         COMMAND ${STONEWAKE_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/balance.py --quick --jobs 2
                 --out ${CMAKE_BINARY_DIR}/balance-quick --binary $<TARGET_FILE:stonewake>)
-    set_tests_properties(balance_quick PROPERTIES TIMEOUT 300)
+    set_tests_properties(balance_quick PROPERTIES TIMEOUT 300 COST 5000)
 endif()
