@@ -154,13 +154,17 @@ void ParticleSystem::emit() {
 
 void ParticleSystem::step(Particle& p, float dt) const {
     if (mode_ == Mode::Gravity) {
-        Vec2 radial;
-        const float len = p.pos.length();
-        if (len > 0) {
-            radial = p.pos * (1.0f / len);
+        // Without radial or tangential pull (most files) the square root is saved.
+        Vec2 accel = gravity_;
+        if (p.radialAccel != 0.0f || p.tangentialAccel != 0.0f) {
+            Vec2 radial;
+            const float len = p.pos.length();
+            if (len > 0) {
+                radial = p.pos * (1.0f / len);
+            }
+            accel = radial * p.radialAccel + Vec2(-radial.y, radial.x) * p.tangentialAccel + gravity_;
         }
-        const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
-        p.dir = p.dir + (radial * p.radialAccel + tangential + gravity_) * dt;
+        p.dir = p.dir + accel * dt;
         p.pos = p.pos + p.dir * dt;
     } else {
         p.angle += p.degreesPerSecond * dt;
@@ -175,7 +179,7 @@ void ParticleSystem::step(Particle& p, float dt) const {
 }
 
 void ParticleSystem::update(float dt) {
-    if (active_ && emissionRate_ > 0) {
+    if (active_ && !held_ && emissionRate_ > 0) {
         const double interval = 1.0 / emissionRate_;
         if (count_ < particles_.size()) {
             emitCounter_ += dt;
@@ -220,28 +224,37 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& nodeToWorld, const D
         break;
     }
     Texture* texture = texture_.get();
+    const float red = state.red, green = state.green, blue = state.blue, opacity = state.opacity;
     for (size_t i = 0; i < count_; ++i) {
         const Particle& p = particles_[i];
         const float half = p.size * 0.5f;
         const Affine frame = base * p.frame;
+        const Vec2 centre = frame.apply(p.pos);
         // Trails outlive their shells and drift off the view, and a busy battle's particles are
         // the most of its quads: one whose square, turned any way, stays off the view is left out.
         const float reach = half * kSqrt2;
-        if (!renderer.isVisible(frame * Affine{reach, 0, 0, reach, p.pos.x, p.pos.y}, kUnitSquare)) {
+        if (!renderer.isVisible(Affine{frame.a * reach, frame.b * reach, frame.c * reach, frame.d * reach,
+                                       centre.x, centre.y},
+                                kUnitSquare)) {
             continue;
         }
-        const float rad = -p.rotation * kDegToRad;
-        const float c = std::cos(rad) * half, s = std::sin(rad) * half;
-        // The particle's square, turned clockwise about its centre.
-        const Affine placed = frame * Affine{c, s, -s, c, p.pos.x, p.pos.y};
-        const Color4B tint = tintColor(p.colour[0] * state.red, p.colour[1] * state.green,
-                                       p.colour[2] * state.blue, p.colour[3] * state.opacity);
-        const Vec2 q0 = placed.apply({-1, -1}), q1 = placed.apply({1, -1}), q2 = placed.apply({1, 1}),
-                   q3 = placed.apply({-1, 1});
-        const Vertex quad[4] = {{q0.x, q0.y, 0, 1, tint.r, tint.g, tint.b, tint.a},
-                                {q1.x, q1.y, 1, 1, tint.r, tint.g, tint.b, tint.a},
-                                {q2.x, q2.y, 1, 0, tint.r, tint.g, tint.b, tint.a},
-                                {q3.x, q3.y, 0, 0, tint.r, tint.g, tint.b, tint.a}};
+        // Most particles never turn (smoke, sparks): they need no sine or cosine.
+        float c = half, s = 0.0f;
+        if (p.rotation != 0.0f) {
+            const float rad = -p.rotation * kDegToRad;
+            c = std::cos(rad) * half;
+            s = std::sin(rad) * half;
+        }
+        // The particle's square, turned clockwise about its centre: its half axes in the world.
+        const float ux = frame.a * c + frame.c * s, uy = frame.b * c + frame.d * s;
+        const float vx = frame.c * c - frame.a * s, vy = frame.d * c - frame.b * s;
+        const Color4B tint =
+            tintColor(p.colour[0] * red, p.colour[1] * green, p.colour[2] * blue, p.colour[3] * opacity);
+        const Vertex quad[4] = {
+            {centre.x - ux - vx, centre.y - uy - vy, 0, 1, tint.r, tint.g, tint.b, tint.a},
+            {centre.x + ux - vx, centre.y + uy - vy, 1, 1, tint.r, tint.g, tint.b, tint.a},
+            {centre.x + ux + vx, centre.y + uy + vy, 1, 0, tint.r, tint.g, tint.b, tint.a},
+            {centre.x - ux + vx, centre.y - uy + vy, 0, 0, tint.r, tint.g, tint.b, tint.a}};
         renderer.addQuad(texture, blend_, quad);
     }
 }

@@ -45,6 +45,10 @@ public:
     float getDuration() const { return duration_; }
     /// Still emitting (a finite system stops when its duration is over).
     bool isActive() const { return active_; }
+    /// Held, a system emits nothing new and lets its live particles end their lives; let go, it
+    /// emits again (the duration runs on either way).
+    void setEmissionHeld(bool held) { held_ = held; }
+    bool isEmissionHeld() const { return held_; }
 
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& nodeToWorld, const DrawState& state) override;
@@ -97,6 +101,7 @@ private:
     double emitCounter_ = 0; // seconds
     double elapsed_ = 0;
     bool active_ = true;
+    bool held_ = false;
 };
 
 } // namespace eng

@@ -39,6 +39,9 @@ void BatchParticle::fly(float duration, eng::Vec2 delta) {
 
 void BatchParticle::park() {
     setPosition(kParkingPlace);
+    // What it emitted along the way fades where it is; nothing new is made at the parking place,
+    // where no one would see it, so a parked or free trail soon costs nothing a frame.
+    setEmissionHeld(true);
     scheduleOnce([this](float dt) { CoolingCB(dt); }, "CoolingCB", kCoolingSeconds);
 }
 
@@ -47,6 +50,9 @@ void BatchParticle::setState(BPState s) {
         return;
     }
     state = s;
+    if (s == 2 || s >= 5) {
+        setEmissionHeld(false); // shown again, after parking held it
+    }
     switch (s) {
     case 1:
     case 3:

@@ -202,6 +202,52 @@ TEST_F(Particles, ScaleAndMirroringReachTheParticles) {
     EXPECT_LT(v[1].x, v[0].x) << "mirrored";
 }
 
+TEST_F(Particles, ASpinningParticleIsDrawnTurnedClockwiseAboutItsCentre) {
+    // 8 px particles held at the emitter; where the first corner of the square (bottom-left
+    // unturned) goes from the centre.
+    struct Case {
+        const char* file;
+        Vec2 firstCorner;
+    };
+    const Case cases[] = {
+        {"still.plist", {-4, -4}}, // no spin
+        {"spun.plist", {-4, 4}},   // 90° clockwise: bottom-left becomes top-left
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* p = add(c.file);
+        p->setPosition(200, 200);
+        harness.step(20);
+        renderer.beginFrame();
+        Director::getInstance()->buildDrawList(renderer);
+        const auto& v = renderer.vertices();
+        ASSERT_GE(v.size(), 4u) << c.file;
+        const Vec2 centre{(v[0].x + v[2].x) / 2, (v[0].y + v[2].y) / 2};
+        EXPECT_NEAR(centre.x, 200, 1e-3f) << c.file;
+        EXPECT_NEAR(centre.y, 200, 1e-3f) << c.file;
+        EXPECT_NEAR(v[0].x - centre.x, c.firstCorner.x, 1e-3f) << c.file;
+        EXPECT_NEAR(v[0].y - centre.y, c.firstCorner.y, 1e-3f) << c.file;
+        EXPECT_NEAR(v[1].x - centre.x, -c.firstCorner.y, 1e-3f) << c.file << ": the next corner a quarter on";
+        EXPECT_NEAR(v[1].y - centre.y, c.firstCorner.x, 1e-3f) << c.file;
+        p->removeFromParent();
+    }
+}
+
+TEST_F(Particles, HeldEmissionMakesNothingNewLetsTheLiveOnesEndAndEmitsAgainWhenLetGo) {
+    ParticleSystem* p = add("fountain.plist"); // 20 a second, lives of 0.5 to 1.5 s
+    harness.step(60);
+    const size_t live = p->getParticleCount();
+    ASSERT_GT(live, 10u);
+    p->setEmissionHeld(true);
+    harness.step();
+    EXPECT_LE(p->getParticleCount(), live) << "nothing new";
+    harness.step(95);
+    EXPECT_EQ(p->getParticleCount(), 0u);
+    EXPECT_TRUE(p->isActive());
+    p->setEmissionHeld(false);
+    harness.step(30);
+    EXPECT_EQ(p->getParticleCount(), 10u) << "emitting at its rate again";
+}
+
 TEST_F(Particles, RadialModeCirclesTheEmitter) {
     ParticleSystem* p = add("ring.plist"); // radius 50 from start to end, no texture file
     EXPECT_EQ(p->getEmitterMode(), ParticleSystem::Mode::Radius);
